@@ -1,0 +1,17 @@
+# One INTERFACE target carries the language standard, the warnings and the Qt hygiene macros.
+# Every target of the project links it.
+add_library(vorrel_options INTERFACE)
+target_compile_features(vorrel_options INTERFACE cxx_std_23)
+target_include_directories(vorrel_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(vorrel_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wnon-virtual-dtor
+    $<$<BOOL:${VORREL_WERROR}>:-Werror>)
+target_compile_definitions(vorrel_options INTERFACE
+    QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT)
+
+if(VORREL_SANITIZE)
+    set(_vorrel_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all
+                           -fno-omit-frame-pointer)
+    target_compile_options(vorrel_options INTERFACE ${_vorrel_sanitizers})
+    target_link_options(vorrel_options INTERFACE ${_vorrel_sanitizers})
+endif()

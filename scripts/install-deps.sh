@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs, only when missing, every Debian package that building, testing, benchmarking,
+# fuzzing and packaging Vorrel need. Safe to run any number of times.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config file dpkg-dev clang-format
+    libssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    xvfb xauth xdotool xclip
+    clang-16 libclang-rt-16-dev
+    desktop-file-utils appstream
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if ((EUID != 0)); then
+    sudo=(sudo)
+fi
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
