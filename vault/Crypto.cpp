@@ -1,0 +1,175 @@
+#include "vault/Crypto.h"
+
+#include <algorithm>
+#include <climits>
+#include <iostream>
+#include <memory>
+#include <openssl/core_names.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/kdf.h>
+#include <openssl/params.h>
+
+namespace {
+
+constexpr std::size_t kBlockSize = 16;
+constexpr std::size_t kPbkdf2Length = 32;
+constexpr std::size_t kSaltOffset = 8;
+constexpr std::size_t kSaltLength = 8;
+constexpr std::size_t kCiphertextOffset = kSaltOffset + kSaltLength;
+
+// EVP counts lengths in int; longer inputs go through in slices of this size.
+constexpr std::size_t kMaxSlice = std::size_t{1} << 30;
+
+const EVP_CIPHER* cipherForKeyLength(std::size_t length) {
+    switch (length) {
+    case 16:
+        return EVP_aes_128_cbc();
+    case 24:
+        return EVP_aes_192_cbc();
+    case 32:
+        return EVP_aes_256_cbc();
+    default:
+        return nullptr;
+    }
+}
+
+struct CipherContextDeleter {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+struct KdfDeleter {
+    void operator()(EVP_KDF* kdf) const { EVP_KDF_free(kdf); }
+};
+struct KdfContextDeleter {
+    void operator()(EVP_KDF_CTX* context) const { EVP_KDF_CTX_free(context); }
+};
+
+// Counts above INT_MAX do not fit PKCS5_PBKDF2_HMAC's int parameter; the KDF interface takes a
+// 64-bit count. Leaves `out` untouched when the derivation fails.
+void pbkdf2WithLargeCount(std::string_view password, std::span<const std::uint8_t> salt,
+                          std::uint64_t iterations, std::span<std::uint8_t> out) {
+    std::unique_ptr<EVP_KDF, KdfDeleter> kdf(EVP_KDF_fetch(nullptr, OSSL_KDF_NAME_PBKDF2, nullptr));
+    if (!kdf) {
+        return;
+    }
+    std::unique_ptr<EVP_KDF_CTX, KdfContextDeleter> context(EVP_KDF_CTX_new(kdf.get()));
+    if (!context) {
+        return;
+    }
+    // The vault format has no minimum salt length or count: turn off the SP 800-132 checks.
+    int pkcs5Mode = 1;
+    char digest[] = "SHA1";
+    const OSSL_PARAM params[] = {
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_PASSWORD,
+                                          const_cast<char*>(password.data()), password.size()),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT,
+                                          const_cast<std::uint8_t*>(salt.data()), salt.size()),
+        OSSL_PARAM_construct_uint64(OSSL_KDF_PARAM_ITER, &iterations),
+        OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
+        OSSL_PARAM_construct_int(OSSL_KDF_PARAM_PKCS5, &pkcs5Mode),
+        OSSL_PARAM_construct_end(),
+    };
+    Bytes derived(out.size(), 0);
+    if (EVP_KDF_derive(context.get(), derived.data(), derived.size(), params) == 1) {
+        std::copy(derived.begin(), derived.end(), out.begin());
+    }
+}
+
+} // namespace
+
+DecryptedBytes Crypto::decryptAES(std::span<const std::uint8_t> key,
+                                  std::span<const std::uint8_t> data,
+                                  std::span<const std::uint8_t> iv) {
+    DecryptedBytes result;
+    Bytes output(data.size() + kBlockSize, 0);
+    std::size_t written = 0;
+
+    const EVP_CIPHER* cipher = cipherForKeyLength(key.size());
+    std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(EVP_CIPHER_CTX_new());
+    if (cipher != nullptr && iv.size() == kBlockSize && context &&
+        EVP_DecryptInit_ex(context.get(), cipher, nullptr, key.data(), iv.data()) == 1) {
+        bool updated = true;
+        for (std::size_t offset = 0; offset < data.size() && updated;) {
+            const std::size_t slice = std::min(data.size() - offset, kMaxSlice);
+            int sliceWritten = 0;
+            updated = EVP_DecryptUpdate(context.get(), output.data() + written, &sliceWritten,
+                                        data.data() + offset, static_cast<int>(slice)) == 1;
+            if (updated) {
+                written += static_cast<std::size_t>(sliceWritten);
+                offset += slice;
+            }
+        }
+        int finalWritten = 0;
+        if (updated &&
+            EVP_DecryptFinal_ex(context.get(), output.data() + written, &finalWritten) == 1) {
+            written += static_cast<std::size_t>(finalWritten);
+            result.paddingVerified = true;
+        }
+    }
+
+    std::cout << "encrypted length: " << data.size() << " decrypted length: " << written
+              << std::endl;
+
+    output.resize(written);
+    result.bytes = std::move(output);
+    return result;
+}
+
+Bytes Crypto::deriveKeyPBKDF2(std::string_view password, std::span<const std::uint8_t> salt,
+                              std::int64_t iterations) {
+    Bytes derived(kPbkdf2Length, 0);
+    if (iterations < 1 || iterations > std::int64_t{UINT32_MAX}) {
+        return derived;
+    }
+    if (password.size() > INT_MAX || salt.size() > INT_MAX) {
+        return derived;
+    }
+    if (iterations <= INT_MAX) {
+        PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
+                          static_cast<int>(salt.size()), static_cast<int>(iterations), EVP_sha1(),
+                          static_cast<int>(derived.size()), derived.data());
+    } else {
+        pbkdf2WithLargeCount(password, salt, static_cast<std::uint64_t>(iterations), derived);
+    }
+    return derived;
+}
+
+Bytes Crypto::md5Digest(std::span<const std::uint8_t> data) {
+    Bytes digest(EVP_MAX_MD_SIZE, 0);
+    unsigned int length = 0;
+    if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
+        length = 0;
+    }
+    digest.resize(length);
+    return digest;
+}
+
+KeyAndIV Crypto::deriveOpenSSLKey(std::span<const std::uint8_t> password,
+                                  std::span<const std::uint8_t> salt) {
+    Bytes input;
+    input.reserve(kBlockSize + password.size() + salt.size());
+
+    input.insert(input.end(), password.begin(), password.end());
+    input.insert(input.end(), salt.begin(), salt.end());
+    KeyAndIV result;
+    result.key = md5Digest(input);
+
+    input.clear();
+    input.insert(input.end(), result.key.begin(), result.key.end());
+    input.insert(input.end(), password.begin(), password.end());
+    input.insert(input.end(), salt.begin(), salt.end());
+    result.iv = md5Digest(input);
+    // The password is the vault key: leave no copy of it behind.
+    OPENSSL_cleanse(input.data(), input.size());
+    return result;
+}
+
+std::optional<SaltAndCiphertext> Crypto::splitSalted(std::span<const std::uint8_t> blob) {
+    if (blob.size() < kCiphertextOffset) {
+        return std::nullopt;
+    }
+    const auto salt = blob.subspan(kSaltOffset, kSaltLength);
+    const auto ciphertext = blob.subspan(kCiphertextOffset);
+    return SaltAndCiphertext{Bytes(salt.begin(), salt.end()),
+                             Bytes(ciphertext.begin(), ciphertext.end())};
+}

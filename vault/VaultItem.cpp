@@ -1,0 +1,114 @@
+#include "vault/VaultItem.h"
+
+#include "vault/Base64.h"
+#include "vault/Crypto.h"
+#include "vault/FileReader.h"
+#include "vault/JsonParser.h"
+#include "vault/Vault.h"
+
+#include <openssl/crypto.h>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t kRowLength = 4;
+
+// The identifier names a file inside the main directory; it must not reach out of it.
+bool isSafeFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+} // namespace
+
+VaultItem::VaultItem(Token, std::weak_ptr<Vault> vault, std::string identifier, std::string type,
+                     std::string title, std::string urlString)
+    : m_vault(std::move(vault)), m_identifier(std::move(identifier)), m_type(std::move(type)),
+      m_title(std::move(title)), m_urlString(std::move(urlString)) {}
+
+VaultItem::~VaultItem() = default;
+
+std::expected<std::shared_ptr<VaultItem>, VaultItem::VaultItemError::LoadContentError>
+VaultItem::initWithVault(std::weak_ptr<Vault> vault, nlohmann::json array) {
+    if (!array.is_array() || array.size() < kRowLength) {
+        return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
+    }
+    auto& row = array.get_ref<nlohmann::json::array_t&>();
+    for (std::size_t index = 0; index < kRowLength; ++index) {
+        if (!row[index].is_string()) {
+            return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
+        }
+    }
+    if (!isSafeFileName(row[0].get_ref<const std::string&>())) {
+        return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
+    }
+    return std::make_shared<VaultItem>(
+        Token{}, std::move(vault), std::move(row[0].get_ref<std::string&>()),
+        std::move(row[1].get_ref<std::string&>()), std::move(row[2].get_ref<std::string&>()),
+        std::move(row[3].get_ref<std::string&>()));
+}
+
+std::string VaultItem::dataPath() const {
+    const auto owner = vault();
+    if (!owner) {
+        return {};
+    }
+    return owner->mainDirectoryPath() + "/" + identifier() + ".1password";
+}
+
+std::expected<nlohmann::json, VaultItem::VaultItemError::LoadContentError>
+VaultItem::loadContents() const {
+    const auto text = FileReader::readAll(dataPath());
+    if (!text) {
+        return std::unexpected(VaultItemError::LoadContentError::FailLoadFile);
+    }
+    auto contents = JsonParser::parse(*text);
+    if (!contents || !contents->is_object()) {
+        return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
+    }
+    return std::move(*contents);
+}
+
+std::expected<nlohmann::json, VaultItem::InfoError> VaultItem::info() const {
+    // Without its vault the item has no key to decrypt with, and no place to read from.
+    const auto owner = vault();
+    if (!owner) {
+        return std::unexpected(VaultItemError::DecryptError::VaultLocked);
+    }
+
+    auto contents = loadContents();
+    if (!contents) {
+        return std::unexpected(contents.error());
+    }
+    nlohmann::json info = std::move(*contents);
+
+    const auto encrypted = info.find("encrypted");
+    if (encrypted == info.end() || !encrypted->is_string()) {
+        return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
+    }
+    const Bytes blob = Base64::decode(encrypted->get_ref<const std::string&>());
+    const auto salted = Crypto::splitSalted(blob);
+    if (!salted) {
+        return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
+    }
+
+    // Only now the vault's state: a damaged item file is reported as such even while locked.
+    if (!owner->unlocked() || !owner->encryptionKey()) {
+        return std::unexpected(VaultItemError::DecryptError::VaultLocked);
+    }
+    const KeyAndIV itemKey = Crypto::deriveOpenSSLKey(*owner->encryptionKey(), salted->salt);
+    DecryptedBytes plaintext = Crypto::decryptAES(itemKey.key, salted->ciphertext, itemKey.iv);
+
+    std::optional<nlohmann::json> payload;
+    if (plaintext.paddingVerified) {
+        payload = JsonParser::parse(std::string_view(
+            reinterpret_cast<const char*>(plaintext.bytes.data()), plaintext.bytes.size()));
+    }
+    OPENSSL_cleanse(plaintext.bytes.data(), plaintext.bytes.size());
+    if (!payload || !payload->is_object()) {
+        return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
+    }
+
+    info["decrypted"] = std::move(*payload);
+    return info;
+}
