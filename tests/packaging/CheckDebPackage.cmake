@@ -1,0 +1,59 @@
+# Packs the build tree with `cpack -G DEB` into a scratch directory and checks the package: its
+# control fields, that it holds the desktop files under /usr, and that dpkg-shlibdeps named the
+# libraries the binary links. Arguments: BUILD_DIR, CPACK (the cpack program), OUT_DIR.
+cmake_minimum_required(VERSION 3.25)
+
+set(app_id io.github.vorrel.Vorrel)
+set(failures "")
+macro(fail message)
+    string(APPEND failures "  ${message}\n")
+endmacro()
+
+file(REMOVE_RECURSE ${OUT_DIR})
+execute_process(COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -G DEB -B ${OUT_DIR}
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+file(GLOB debs ${OUT_DIR}/*.deb)
+list(LENGTH debs count)
+if(NOT result EQUAL 0 OR NOT count EQUAL 1)
+    message(FATAL_ERROR "cpack made ${count} packages (exit ${result}):\n${output}")
+endif()
+
+execute_process(COMMAND dpkg-deb --contents ${debs} RESULT_VARIABLE result
+                OUTPUT_VARIABLE contents ERROR_VARIABLE contents)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb --contents ${debs} failed:\n${contents}")
+endif()
+foreach(path IN ITEMS usr/bin/vorrel usr/share/applications/${app_id}.desktop
+                      usr/share/metainfo/${app_id}.metainfo.xml
+                      usr/share/icons/hicolor/16x16/apps/${app_id}.png
+                      usr/share/icons/hicolor/256x256/apps/${app_id}.png
+                      usr/share/icons/hicolor/scalable/apps/${app_id}.svg
+                      usr/share/doc/vorrel/copyright)
+    if(NOT contents MATCHES " \\./${path}\n")
+        fail("does not hold /${path}")
+    endif()
+endforeach()
+
+foreach(field IN ITEMS Package Version Section Maintainer Depends)
+    execute_process(COMMAND dpkg-deb --field ${debs} ${field} OUTPUT_VARIABLE value
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(${field} "${value}")
+endforeach()
+if(NOT Package STREQUAL "vorrel" OR NOT Section STREQUAL "utils"
+   OR NOT Maintainer STREQUAL "The Vorrel developers")
+    fail("control fields: Package '${Package}', Section '${Section}', Maintainer '${Maintainer}'")
+endif()
+if(NOT Version MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+-1$")
+    fail("Version '${Version}' is not <project version>-1")
+endif()
+# Qt Widgets for the window, OpenSSL's libcrypto for the vault, the C library for everything.
+foreach(package IN ITEMS libqt6widgets6 libssl3 libc6)
+    if(NOT Depends MATCHES "(^|, )${package}( |,|$)")
+        fail("Depends does not name ${package}: '${Depends}'")
+    endif()
+endforeach()
+
+if(failures)
+    message(FATAL_ERROR "The package ${debs} is wrong:\n${failures}")
+endif()
+message(STATUS "${debs}: Depends: ${Depends}")

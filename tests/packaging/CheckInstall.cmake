@@ -1,0 +1,97 @@
+# Installs the build tree under the /usr prefix that the package uses, into a scratch DESTDIR,
+# and checks that it holds exactly the files a desktop needs, each where freedesktop.org looks.
+# Arguments: BUILD_DIR, STAGE (the scratch DESTDIR), WITH_BINARY (1 once the app target exists).
+cmake_minimum_required(VERSION 3.25)
+
+set(app_id io.github.vorrel.Vorrel)
+set(sizes 16 24 32 48 64 128 256)
+set(failures "")
+macro(fail message)
+    string(APPEND failures "  ${message}\n")
+endmacro()
+
+file(REMOVE_RECURSE ${STAGE})
+set(ENV{DESTDIR} ${STAGE})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed (${result}):\n${output}")
+endif()
+
+set(expected
+    usr/share/applications/${app_id}.desktop
+    usr/share/metainfo/${app_id}.metainfo.xml
+    usr/share/icons/hicolor/scalable/apps/${app_id}.svg
+    usr/share/doc/vorrel/copyright)
+foreach(size IN LISTS sizes)
+    list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/${app_id}.png)
+endforeach()
+if(WITH_BINARY)
+    list(APPEND expected usr/bin/vorrel)
+endif()
+
+# Exactly these: anything else (a test program, a development tool, a header) would end up in
+# the package, and anything outside the prefix ignored it.
+file(GLOB_RECURSE installed RELATIVE ${STAGE} ${STAGE}/*)
+foreach(path IN LISTS expected)
+    if(NOT path IN_LIST installed)
+        fail("missing: ${path}")
+    endif()
+endforeach()
+foreach(path IN LISTS installed)
+    if(NOT path IN_LIST expected)
+        fail("not expected: ${path}")
+    endif()
+endforeach()
+
+# Each PNG is as large as the directory it lies in says.
+foreach(size IN LISTS sizes)
+    set(png ${STAGE}/usr/share/icons/hicolor/${size}x${size}/apps/${app_id}.png)
+    if(EXISTS ${png})
+        file(READ ${png} signature HEX LIMIT 8)
+        file(READ ${png} dimensions HEX OFFSET 16 LIMIT 8)
+        string(SUBSTRING "${dimensions}" 0 8 width)
+        string(SUBSTRING "${dimensions}" 8 8 height)
+        math(EXPR width "0x${width}")
+        math(EXPR height "0x${height}")
+        if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT width EQUAL size
+           OR NOT height EQUAL size)
+            fail("${size}x${size} icon is not a ${size}x${size} PNG (${width}x${height})")
+        endif()
+    endif()
+endforeach()
+
+# The desktop entry names the installed icon and binary.
+set(desktop ${STAGE}/usr/share/applications/${app_id}.desktop)
+if(EXISTS ${desktop})
+    file(STRINGS ${desktop} icon_line REGEX "^Icon=")
+    file(STRINGS ${desktop} exec_line REGEX "^Exec=")
+    if(NOT icon_line STREQUAL "Icon=${app_id}")
+        fail("desktop entry's icon is '${icon_line}', installed icons are named ${app_id}")
+    endif()
+    string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" exec "${exec_line}")
+    if(WITH_BINARY AND NOT EXISTS ${STAGE}/usr/bin/${exec})
+        fail("desktop entry runs '${exec}', which is not installed in usr/bin")
+    endif()
+endif()
+
+if(WITH_BINARY AND EXISTS ${STAGE}/usr/bin/vorrel)
+    file(READ ${STAGE}/usr/bin/vorrel magic HEX LIMIT 4)
+    execute_process(COMMAND test -x ${STAGE}/usr/bin/vorrel RESULT_VARIABLE not_executable)
+    if(NOT magic STREQUAL "7f454c46" OR NOT not_executable EQUAL 0)
+        fail("usr/bin/vorrel is not an executable ELF file")
+    endif()
+endif()
+
+# AppStream's view of the installed tree: the metainfo finds the desktop entry it launches.
+execute_process(COMMAND appstreamcli validate-tree --no-net ${STAGE} RESULT_VARIABLE result
+                OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    fail("appstreamcli validate-tree: ${output}")
+endif()
+
+if(failures)
+    message(FATAL_ERROR "The install into ${STAGE} is wrong:\n${failures}")
+endif()
+list(LENGTH installed count)
+message(STATUS "Installed ${count} files as expected")
