@@ -1,9 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 // Writes agile-keychain vault folders from a JSON description, for tests, benchmarks and the demo.
 // This is the only code of the project that encrypts; the viewer never links it.

@@ -1,0 +1,19 @@
+#include "tests/makevault/TempFolder.h"
+
+#include <stdexcept>
+#include <stdlib.h>
+#include <string>
+#include <system_error>
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "makevault-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
