@@ -1,0 +1,7 @@
+#include "toolkit/TableDataSource.h"
+
+#include "toolkit/TableView.h"
+
+double TableDataSource::tableViewHeightOfRow(TableView& tableView, int /*row*/) {
+    return tableView.defaultRowHeight();
+}
