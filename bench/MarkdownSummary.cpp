@@ -1,0 +1,131 @@
+#include "bench/MarkdownSummary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <utility>
+
+namespace {
+
+struct Ratio {
+    std::string label;
+    std::string numerator;
+    std::string denominator;
+    std::string target;
+};
+
+// A function-local static, so that benchmark files may register from their static initialisers.
+std::vector<Ratio>& ratios() {
+    static std::vector<Ratio> registered;
+    return registered;
+}
+
+std::string fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string general(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+double milliseconds(double value, benchmark::TimeUnit unit) {
+    return value / benchmark::GetTimeUnitMultiplier(unit) * 1e3;
+}
+
+// The benchmark's own name and arguments, without what repetitions or aggregates append.
+std::string nameOf(const benchmark::BenchmarkReporter::Run& run) {
+    std::string name = run.run_name.function_name;
+    if (!run.run_name.args.empty()) {
+        name += '/' + run.run_name.args;
+    }
+    return name;
+}
+
+} // namespace
+
+void MarkdownSummary::addRatio(std::string label, std::string numerator, std::string denominator,
+                               std::string target) {
+    ratios().push_back(
+        {std::move(label), std::move(numerator), std::move(denominator), std::move(target)});
+}
+
+MarkdownSummary::MarkdownSummary(benchmark::BenchmarkReporter& display) : display_(display) {}
+
+bool MarkdownSummary::ReportContext(const Context& context) {
+    return display_.ReportContext(context);
+}
+
+void MarkdownSummary::ReportRuns(const std::vector<Run>& runs) {
+    display_.ReportRuns(runs);
+
+    const auto median = std::ranges::find_if(runs, [](const Run& run) {
+        return run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    });
+    std::vector<const Run*> measured;
+    for (const auto& run : runs) {
+        if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            measured.push_back(&run);
+        }
+    }
+    const Run* chosen = nullptr;
+    if (median != runs.end()) {
+        chosen = &*median;
+    } else if (!measured.empty()) {
+        auto middle = measured.begin() + static_cast<std::ptrdiff_t>(measured.size() / 2);
+        std::ranges::nth_element(measured, middle, {}, &Run::GetAdjustedCPUTime);
+        chosen = *middle;
+    }
+    if (chosen == nullptr) {
+        return;
+    }
+
+    std::string counters;
+    for (const auto& [name, counter] : chosen->counters) {
+        counters += (counters.empty() ? "" : ", ") + name + " " + general(counter.value);
+    }
+    rows_.push_back(
+        {nameOf(*chosen), milliseconds(chosen->GetAdjustedRealTime(), chosen->time_unit),
+         milliseconds(chosen->GetAdjustedCPUTime(), chosen->time_unit), std::move(counters)});
+}
+
+void MarkdownSummary::Finalize() {
+    display_.Finalize();
+}
+
+const MarkdownSummary::Row* MarkdownSummary::find(const std::string& name) const {
+    const auto row = std::ranges::find(rows_, name, &Row::name);
+    return row == rows_.end() ? nullptr : &*row;
+}
+
+void MarkdownSummary::print(std::ostream& out) const {
+    if (rows_.empty()) {
+        return;
+    }
+    out << "| Benchmark | Real time (ms) | CPU time (ms) | Counters |\n"
+        << "|---|---:|---:|---|\n";
+    for (const auto& row : rows_) {
+        out << "| " << row.name << " | " << fixed(row.realMilliseconds, 3) << " | "
+            << fixed(row.cpuMilliseconds, 3) << " | " << row.counters << " |\n";
+    }
+
+    bool headed = false;
+    for (const auto& ratio : ratios()) {
+        const Row* numerator = find(ratio.numerator);
+        const Row* denominator = find(ratio.denominator);
+        if (numerator == nullptr || denominator == nullptr || denominator->cpuMilliseconds <= 0) {
+            continue; // filtered out of this run
+        }
+        if (!headed) {
+            out << "\n| Ratio (CPU time) | Value | Target |\n|---|---:|---|\n";
+            headed = true;
+        }
+        out << "| " << ratio.label << " | "
+            << fixed(numerator->cpuMilliseconds / denominator->cpuMilliseconds, 2) << " | "
+            << ratio.target << " |\n";
+    }
+    out.flush();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// Passes every report on to the display reporter and keeps one time per benchmark (the median
+// when the runs were repeated), to print a Markdown table of all benchmarks, followed by the
+// ratios that benchmark files registered, once the run is over.
+class MarkdownSummary : public benchmark::BenchmarkReporter {
+public:
+    // Registers a ratio of CPU times: `numerator` and `denominator` are benchmark names with their
+    // arguments ("Unlock/pbkdf2HmacSha1/100000"). `target` is printed beside it ("<= 1.2").
+    // Call it during static initialisation, next to the benchmarks it relates.
+    static void addRatio(std::string label, std::string numerator, std::string denominator,
+                         std::string target = {});
+
+    explicit MarkdownSummary(benchmark::BenchmarkReporter& display);
+
+    bool ReportContext(const Context& context) override;
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+    void print(std::ostream& out) const;
+
+private:
+    struct Row {
+        std::string name;
+        double realMilliseconds;
+        double cpuMilliseconds;
+        std::string counters;
+    };
+
+    const Row* find(const std::string& name) const;
+
+    benchmark::BenchmarkReporter& display_;
+    std::vector<Row> rows_;
+};
