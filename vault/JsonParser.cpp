@@ -41,7 +41,9 @@ bool JsonParser::nestingWithin(std::string_view text, std::size_t maxDepth) {
 }
 
 std::optional<nlohmann::json> JsonParser::parse(std::string_view text) {
-    if (!nestingWithin(text, kMaxDepth)) {
+    // nlohmann's lexer takes a NUL byte for the end of the input and would accept whatever
+    // follows it; in JSON text a raw NUL is never valid.
+    if (text.find('\0') != std::string_view::npos || !nestingWithin(text, kMaxDepth)) {
         return std::nullopt;
     }
     try {

@@ -1,0 +1,78 @@
+#include "vault/FileReader.h"
+
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::TempDir;
+
+TEST(FileReader, ReadsTheWholeFileByteForByte) {
+    const TempDir directory;
+    std::string contents("{\"a\":1}\0\xFF\n", 11);
+    contents += std::string(100000, 'x');
+    const auto path = directory.write("file.js", contents);
+    const auto read = FileReader::readAll(path.string());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, contents);
+
+    const auto empty = FileReader::readAll(directory.write("empty.js", "").string());
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+}
+
+TEST(FileReader, RefusesWhatIsNotARegularFileWithoutBlocking) {
+    const TempDir directory;
+    const auto fifo = directory.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(directory.path() / "folder");
+
+    const struct {
+        const char* name;
+        std::string path;
+        FileReader::ReadError error;
+    } cases[] = {
+        {"missing", (directory.path() / "missing.js").string(), FileReader::ReadError::OpenFailed},
+        {"empty path", "", FileReader::ReadError::OpenFailed},
+        {"NUL in the path", (directory.path() / "folder").string() + std::string("\0x", 2),
+         FileReader::ReadError::OpenFailed},
+        {"directory", (directory.path() / "folder").string(),
+         FileReader::ReadError::NotRegularFile},
+        // Opening a FIFO without a writer would wait forever without O_NONBLOCK.
+        {"FIFO", fifo.string(), FileReader::ReadError::NotRegularFile},
+        {"character device", "/dev/zero", FileReader::ReadError::NotRegularFile},
+    };
+    for (const auto& c : cases) {
+        const auto read = FileReader::readAll(c.path);
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_EQ(read.error(), c.error) << c.name;
+    }
+}
+
+TEST(FileReader, CapsTheSize) {
+    const TempDir directory;
+    const auto path = directory.write("big.js", std::string(1000, 'x')).string();
+    EXPECT_TRUE(FileReader::readAll(path, 1000));
+    const auto tooLarge = FileReader::readAll(path, 999);
+    ASSERT_FALSE(tooLarge);
+    EXPECT_EQ(tooLarge.error(), FileReader::ReadError::TooLarge);
+}
+
+TEST(FileReader, FailsOnAFileItMayNotRead) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads files whatever their permissions";
+    }
+    const TempDir directory;
+    const auto path = directory.write("secret.js", "{}");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    const auto read = FileReader::readAll(path.string());
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), FileReader::ReadError::OpenFailed);
+}
+
+} // namespace
