@@ -1,0 +1,55 @@
+#include "tests/makevault/TempFolder.h"
+#include "tests/makevault/WrittenVault.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+// Runs the make-vault program through the shell; returns its exit status.
+int run(const std::string& arguments) {
+    const std::string command = std::string("'") + MAKE_VAULT_PROGRAM + "' " + arguments;
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class MakeVaultProgramTest : public ::testing::Test {
+protected:
+    std::string describe(const std::string& text) const {
+        const std::string path = (temp_.path() / "description.json").string();
+        std::ofstream(path) << text;
+        return "'" + path + "'";
+    }
+    std::string folder() const { return "'" + (temp_.path() / "v.agilekeychain").string() + "'"; }
+    WrittenVault vault() const { return WrittenVault(temp_.path() / "v.agilekeychain"); }
+
+    TempFolder temp_;
+};
+
+TEST_F(MakeVaultProgramTest, WritesTheVaultFromAFileOrStandardInput) {
+    const std::string file =
+        describe(R"({"password": "p", "iterations": 1, "items": [{"identifier": "A"}]})");
+    ASSERT_EQ(run(file + " " + folder()), 0);
+    EXPECT_TRUE(vault().has("encryptionKeys.js"));
+    EXPECT_TRUE(vault().has("A.1password"));
+
+    ASSERT_EQ(run("- " + folder() + " < " + describe(R"({"password": "p", "iterations": 1,
+                                                         "items": [{"identifier": "B"}]})")),
+              0);
+    EXPECT_TRUE(vault().has("B.1password"));
+}
+
+TEST_F(MakeVaultProgramTest, RejectsBadInputWithStatusTwo) {
+    EXPECT_EQ(run(describe(R"({"password": "p", "colour": 1})") + " " + folder() + " 2>/dev/null"),
+              2);
+    EXPECT_EQ(run(describe(R"({"password": )") + " " + folder() + " 2>/dev/null"), 2);
+    EXPECT_EQ(
+        run("'" + (temp_.path() / "missing.json").string() + "' " + folder() + " 2>/dev/null"), 2);
+    EXPECT_EQ(run(folder() + " 2>/dev/null"), 2);
+    EXPECT_FALSE(std::filesystem::exists(temp_.path() / "v.agilekeychain"));
+}
+
+} // namespace
