@@ -1,14 +1,12 @@
 #include "vault/Crypto.h"
 
+#include "vault/Pbkdf2HmacSha1.h"
+
 #include <algorithm>
-#include <climits>
 #include <iostream>
 #include <memory>
-#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/kdf.h>
-#include <openssl/params.h>
 
 namespace {
 
@@ -37,44 +35,6 @@ const EVP_CIPHER* cipherForKeyLength(std::size_t length) {
 struct CipherContextDeleter {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
-struct KdfDeleter {
-    void operator()(EVP_KDF* kdf) const { EVP_KDF_free(kdf); }
-};
-struct KdfContextDeleter {
-    void operator()(EVP_KDF_CTX* context) const { EVP_KDF_CTX_free(context); }
-};
-
-// Counts above INT_MAX do not fit PKCS5_PBKDF2_HMAC's int parameter; the KDF interface takes a
-// 64-bit count. Leaves `out` untouched when the derivation fails.
-void pbkdf2WithLargeCount(std::string_view password, std::span<const std::uint8_t> salt,
-                          std::uint64_t iterations, std::span<std::uint8_t> out) {
-    std::unique_ptr<EVP_KDF, KdfDeleter> kdf(EVP_KDF_fetch(nullptr, OSSL_KDF_NAME_PBKDF2, nullptr));
-    if (!kdf) {
-        return;
-    }
-    std::unique_ptr<EVP_KDF_CTX, KdfContextDeleter> context(EVP_KDF_CTX_new(kdf.get()));
-    if (!context) {
-        return;
-    }
-    // The vault format has no minimum salt length or count: turn off the SP 800-132 checks.
-    int pkcs5Mode = 1;
-    char digest[] = "SHA1";
-    const OSSL_PARAM params[] = {
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_PASSWORD,
-                                          const_cast<char*>(password.data()), password.size()),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT,
-                                          const_cast<std::uint8_t*>(salt.data()), salt.size()),
-        OSSL_PARAM_construct_uint64(OSSL_KDF_PARAM_ITER, &iterations),
-        OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
-        OSSL_PARAM_construct_int(OSSL_KDF_PARAM_PKCS5, &pkcs5Mode),
-        OSSL_PARAM_construct_end(),
-    };
-    Bytes derived(out.size(), 0);
-    if (EVP_KDF_derive(context.get(), derived.data(), derived.size(), params) == 1) {
-        std::copy(derived.begin(), derived.end(), out.begin());
-    }
-}
-
 } // namespace
 
 DecryptedBytes Crypto::decryptAES(std::span<const std::uint8_t> key,
@@ -121,16 +81,9 @@ Bytes Crypto::deriveKeyPBKDF2(std::string_view password, std::span<const std::ui
     if (iterations < 1 || iterations > std::int64_t{UINT32_MAX}) {
         return derived;
     }
-    if (password.size() > INT_MAX || salt.size() > INT_MAX) {
-        return derived;
-    }
-    if (iterations <= INT_MAX) {
-        PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                          static_cast<int>(salt.size()), static_cast<int>(iterations), EVP_sha1(),
-                          static_cast<int>(derived.size()), derived.data());
-    } else {
-        pbkdf2WithLargeCount(password, salt, static_cast<std::uint64_t>(iterations), derived);
-    }
+    const std::span<const std::uint8_t> passwordBytes(
+        reinterpret_cast<const std::uint8_t*>(password.data()), password.size());
+    pbkdf2HmacSha1(passwordBytes, salt, static_cast<std::uint32_t>(iterations), derived);
     return derived;
 }
 
