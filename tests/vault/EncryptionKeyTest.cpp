@@ -1,5 +1,6 @@
 #include "vault/EncryptionKey.h"
 
+#include "tests/support/StdoutCapture.h"
 #include "tests/vault/TestBytes.h"
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 namespace {
 
+using testsupport::StdoutCapture;
 using vaulttest::base64Encode;
 using vaulttest::patternBytes;
 using json = nlohmann::json;
@@ -191,6 +193,42 @@ TEST(EncryptionKey, UnwrappingABlobTooShortForASaltFailsWithInvalidKey) {
 
     (*parsed)->setData(patternBytes(10));
     EXPECT_FALSE((*parsed)->getDecryptedEncryptionKey("password"));
+}
+
+// Blob "Salted__" ‖ salt ‖ one block that decrypts under (key, iv) to a last byte of 0, which is
+// no PKCS#7 padding: the cipher lets no byte through.
+Bytes blobWithBadPadding(const Bytes& salt, std::span<const std::uint8_t> key,
+                         std::span<const std::uint8_t> iv) {
+    Bytes block = patternBytes(16, 43);
+    block.back() = 0x00;
+    Bytes blob = vaulttest::bytesOf("Salted__");
+    blob.insert(blob.end(), salt.begin(), salt.end());
+    const Bytes ciphertext = vaulttest::encryptCbcRaw(key, iv, block);
+    blob.insert(blob.end(), ciphertext.begin(), ciphertext.end());
+    return blob;
+}
+
+TEST(EncryptionKey, DecryptionsWhosePaddingFailsNeverMatchEvenWhenBothAreEmpty) {
+    const auto parsed = EncryptionKey::initWithDictionary(completeEntry());
+    ASSERT_TRUE(parsed);
+    EncryptionKey& entry = **parsed;
+    entry.setIterations(1);
+
+    const Bytes salt1 = patternBytes(8, 44);
+    const Bytes derived = Crypto::deriveKeyPBKDF2("password", salt1, 1);
+    entry.setData(
+        blobWithBadPadding(salt1, std::span(derived).first(16), std::span(derived).subspan(16)));
+    // The unwrapped "key" is then empty, and so is the validation decrypted under it.
+    const Bytes salt2 = patternBytes(8, 45);
+    const KeyAndIV checkKey = Crypto::deriveOpenSSLKey({}, salt2);
+    entry.setValidation(blobWithBadPadding(salt2, checkKey.key, checkKey.iv));
+
+    StdoutCapture capture;
+    const auto unwrapped = entry.getDecryptedEncryptionKey("password");
+    EXPECT_EQ(capture.release(), "encrypted length: 16 decrypted length: 0\n"
+                                 "encrypted length: 16 decrypted length: 0\n");
+    ASSERT_FALSE(unwrapped);
+    EXPECT_EQ(unwrapped.error(), EncryptionKeyValidationError::InvalidKey);
 }
 
 } // namespace
