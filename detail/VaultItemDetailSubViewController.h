@@ -1,0 +1,55 @@
+#pragma once
+
+#include "toolkit/ViewController.h"
+#include "vault/VaultItem.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+
+// The common base of the per-type detail panes. loadItem remembers the item, decrypts it afresh
+// (nothing is cached) and hands the decrypted payload to displayInfo, which each pane overrides.
+//
+// When the item cannot be read, the pane must not go on showing the previous item: loadItem then
+// calls clearInfo (each pane empties its own views) and shows one short line saying what went
+// wrong in failureLabel, an optional outlet of the pane's scene. A successful load hides it again.
+class VaultItemDetailSubViewController : public ViewController {
+    Q_OBJECT
+
+public:
+    explicit VaultItemDetailSubViewController(QObject* parent = nullptr);
+    ~VaultItemDetailSubViewController() override;
+
+    virtual std::shared_ptr<VaultItem> item() const { return m_item; }
+    virtual void setItem(std::shared_ptr<VaultItem> item) { m_item = std::move(item); }
+
+    QLabel* failureLabel() const { return m_failureLabel; }
+    void setFailureLabel(QLabel* label) { m_failureLabel = label; }
+
+    // Shows the decrypted payload (a JSON object). The base shows nothing.
+    virtual void displayInfo(const nlohmann::json& info);
+    // Replaces the item, decrypts it and shows it (or the reason it cannot be shown). nullptr
+    // empties the pane.
+    virtual void loadItem(std::shared_ptr<VaultItem> item);
+
+    // The line shown for a failed load, in the user's words.
+    static QString failureMessage(const VaultItem::InfoError& error);
+    static QString damagedItemMessage();
+
+protected:
+    // Empties the pane's views after a failed load. The base has no views of its own.
+    virtual void clearInfo();
+    // Whether the pane currently shows a failure instead of an item.
+    bool showsFailure() const { return m_showsFailure; }
+
+private:
+    void showFailure(const QString& message);
+    void hideFailure();
+
+    std::shared_ptr<VaultItem> m_item;
+    QPointer<QLabel> m_failureLabel;
+    bool m_showsFailure = false;
+};

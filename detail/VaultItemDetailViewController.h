@@ -1,0 +1,69 @@
+#pragma once
+
+#include "detail/VaultItemDetailSubViewController.h"
+#include "detail/Weak.h"
+#include "toolkit/ViewController.h"
+#include "vault/VaultItem.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+// The detail side of the browser: shows the selected item's title, makes the container for its
+// kind visible and hands the item to the pane registered for its type (else to the one
+// registered under "unsupported"). The panes are embedded by the segues "itemEmbed-<type>"; the
+// registry refers to them without owning them.
+class VaultItemDetailViewController : public ViewController {
+    Q_OBJECT
+
+public:
+    using Registry = std::map<std::string, Weak<VaultItemDetailSubViewController>, std::less<>>;
+
+    static constexpr std::string_view segueIdentifierPrefix = "itemEmbed-";
+    static constexpr std::string_view webFormType = "webforms.WebForm";
+    static constexpr std::string_view unsupportedKey = "unsupported";
+
+    explicit VaultItemDetailViewController(QObject* parent = nullptr);
+    ~VaultItemDetailViewController() override;
+
+    virtual std::shared_ptr<VaultItem> item() const { return m_item; }
+    virtual void setItem(std::shared_ptr<VaultItem> item) { m_item = std::move(item); }
+    virtual QLabel* titleField() const { return m_titleField; }
+    virtual void setTitleField(QLabel* field) { m_titleField = field; }
+    virtual QWidget* webforms_WebFormsContainerView() const {
+        return m_webforms_WebFormsContainerView;
+    }
+    virtual void setWebforms_WebFormsContainerView(QWidget* view) {
+        m_webforms_WebFormsContainerView = view;
+    }
+    virtual QWidget* unsupportedContainerView() const { return m_unsupportedContainerView; }
+    virtual void setUnsupportedContainerView(QWidget* view) { m_unsupportedContainerView = view; }
+    // Empty until viewDidLoad builds it.
+    virtual const QList<QPointer<QWidget>>& containerViews() const { return m_containerViews; }
+    virtual void setContainerViews(QList<QPointer<QWidget>> views) {
+        m_containerViews = std::move(views);
+    }
+    virtual const Registry& subDetailViewControllers() const { return m_subDetailViewControllers; }
+    virtual void setSubDetailViewControllers(Registry registry) {
+        m_subDetailViewControllers = std::move(registry);
+    }
+
+    void viewDidLoad() override;
+    // Shows the item (nullptr: hides the title and leaves the containers and panes as they are).
+    virtual void showItem(std::shared_ptr<VaultItem> item);
+    void prepareForSegue(const Segue& segue, QObject* sender) override;
+
+private:
+    std::shared_ptr<VaultItem> m_item;
+    QPointer<QLabel> m_titleField;
+    QPointer<QWidget> m_webforms_WebFormsContainerView;
+    QPointer<QWidget> m_unsupportedContainerView;
+    QList<QPointer<QWidget>> m_containerViews;
+    Registry m_subDetailViewControllers;
+};
