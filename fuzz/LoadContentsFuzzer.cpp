@@ -1,0 +1,41 @@
+// Vault::loadContents over raw bytes of contents.js, written into a vault folder on tmpfs.
+
+#include "fuzz/FuzzSupport.h"
+#include "vault/Vault.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+const std::filesystem::path& vaultFolder() {
+    static const std::filesystem::path folder = [] {
+        auto path = fuzzsupport::scratchDirectory() / "1Password.agilekeychain";
+        std::filesystem::create_directories(path / "data" / "default");
+        return path;
+    }();
+    return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzsupport::writeFile(vaultFolder() / "data" / "default" / "contents.js",
+                           fuzzsupport::asText(data, size));
+    const auto vault = Vault::initWithPath(vaultFolder().string(), Vault::Host::Dropbox);
+    const auto result = vault->loadContents();
+    if (!result && !vault->items().empty()) {
+        std::abort(); // a failed load adds nothing
+    }
+    const std::string mainDirectory = vault->mainDirectoryPath() + "/";
+    for (const auto& item : vault->items()) {
+        // Every item file lies directly in the main directory, whatever the identifier says.
+        const std::string path = item->dataPath();
+        const std::string_view name = std::string_view(path).substr(mainDirectory.size());
+        if (!path.starts_with(mainDirectory) || name.find('/') != std::string_view::npos ||
+            name == ".1password" || item->vault() != vault) {
+            std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Regenerates the seed inputs of every fuzz target under fuzz/corpus/<target>/ from vaults that
+# make-vault writes. Seeds are named seed-*; other files of a corpus (crash-* regression inputs)
+# are kept. Every vault is seeded, so the seeds come out the same on every run.
+#
+#   fuzz/make-seeds.sh [PATH-TO-make-vault]
+#
+# Without an argument it builds make-vault in build/seeds (no Qt needed). Needs jq.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+make_vault=${1:-}
+if [[ -z "$make_vault" ]]; then
+    cmake -S . -B build/seeds -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORREL_BUILD_GUI=OFF \
+        -DVORREL_BUILD_TESTS=OFF >/dev/null
+    cmake --build build/seeds --target make-vault >/dev/null
+    make_vault=build/seeds/tools/make-vault/make-vault
+fi
+
+corpus=fuzz/corpus
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+targets=(encryption_key encryption_keys authenticate load_contents item_info base64 property_list)
+for target in "${targets[@]}"; do
+    mkdir -p "$corpus/$target"
+    rm -f "$corpus/$target"/seed-*
+done
+
+# vault NAME DESCRIPTION: writes the vault and prints its data/default directory.
+vault() {
+    local folder="$work/$1.agilekeychain"
+    printf '%s' "$2" | "$make_vault" - "$folder"
+    printf '%s' "$folder/data/default"
+}
+
+# --- Key files: authenticate and encryption_keys take them whole, encryption_key its entries,
+# base64 their Base64 texts. Low counts, so that the fuzzers unwrap them.
+key_vaults=(
+    'plain|{"password":"fuzz","iterations":10,"seed":1}'
+    'sl3-then-sl5|{"password":"fuzz","iterations":10,"seed":2,"keys":[{"level":"SL3"},{"level":"SL5"}]}'
+    'line-breaks|{"password":"fuzz","iterations":10,"seed":3,"keys":[{"lineBreaks":true,"trailingNul":false}]}'
+    'damaged-validation|{"password":"fuzz","iterations":10,"seed":4,"keys":[{"damagedValidation":true}]}'
+    'other-password|{"password":"not-fuzz","iterations":10,"seed":5}'
+    'fractional-count|{"password":"fuzz","seed":6,"keys":[{"iterations":10.5}]}'
+    'null-members|{"password":"fuzz","iterations":10,"seed":7,"SL3":null,"keys":[{"members":{"identifier":null,"level":7}}]}'
+    'no-iterations|{"password":"fuzz","iterations":10,"seed":8,"keys":[{"omit":["iterations"]},{"level":"SL3"}]}'
+    'no-sl5|{"password":"fuzz","iterations":10,"seed":9,"omit":["SL5"]}'
+    'empty-list|{"password":"fuzz","iterations":10,"keyFileRaw":"{\"SL5\":\"A\",\"list\":[]}"}'
+)
+for entry in "${key_vaults[@]}"; do
+    name=${entry%%|*}
+    main=$(vault "key-$name" "${entry#*|}")
+    for target in authenticate encryption_keys; do
+        cp "$main/encryptionKeys.js" "$corpus/$target/seed-$name.js"
+    done
+    index=0
+    while IFS= read -r element; do
+        printf '%s' "$element" >"$corpus/encryption_key/seed-$name-$index.json"
+        index=$((index + 1))
+    done < <(jq -c '.list[]? // empty' "$main/encryptionKeys.js")
+done
+main=$(vault key-for-base64 '{"password":"fuzz","iterations":10,"seed":10,"keys":[{"lineBreaks":true}]}')
+jq -j '.list[0].data' "$main/encryptionKeys.js" >"$corpus/base64/seed-key-data-lines"
+jq -j '.list[0].validation' "$main/encryptionKeys.js" >"$corpus/base64/seed-key-validation"
+
+# --- The item index.
+main=$(vault contents '{"password":"fuzz","iterations":1,"seed":11,
+  "items":[{"title":"Login","location":"https:\/\/example.com"},
+           {"type":"securenotes.SecureNote","title":"N\u00f6te"},
+           {"identifier":"../escape","noFile":true}],
+  "extraRows":[["short","row"],[1,2,3,4],[null,"t","x",""],"text",{"a":1},[],
+               ["ID","type","title","location","more",[1,[2]]],["","t","empty identifier",""],
+               ["a\/b","t","slash",""],["..","t","dots",""]]}')
+cp "$main/contents.js" "$corpus/load_contents/seed-rows.js"
+printf '[]' >"$corpus/load_contents/seed-empty.js"
+printf '{"not":"an array"}' >"$corpus/load_contents/seed-object.js"
+
+# --- Item files, all of one vault key: the description's password, count and seed are those the
+# item_info target unlocks at start-up.
+main=$(vault items '{"password":"fuzz","iterations":10,"seed":6,"items":[
+  {"identifier":"WEBFORM","title":"Login","location":"https:\/\/example.com","payload":
+     {"fields":[{"name":"username","value":"ann","designation":"username","type":"T"},
+                {"name":"password","value":"p\u00e4ss","designation":"password","type":"P"}],
+      "htmlForm":{"htmlMethod":"post"}}},
+  {"identifier":"NOTE","type":"securenotes.SecureNote","title":"Note","payload":{"notesPlain":"hello"}},
+  {"identifier":"LINES","payload":{"fields":[]},"lineBreaks":true,"trailingNul":false},
+  {"identifier":"ARRAY","payloadRaw":"[1,2]"},
+  {"identifier":"NOTJSON","payloadRaw":"{\"fields\":"},
+  {"identifier":"DECRYPTED","payload":{},"members":{"decrypted":"replaced","extra":[null,1.5]}},
+  {"identifier":"SHORT","encryptedRaw":"U2FsdGVkX18="},
+  {"identifier":"NUMBER","encryptedRaw":42},
+  {"identifier":"NOENCRYPTED","fileRaw":"{\"uuid\":\"NOENCRYPTED\"}"}]}')
+for file in "$main"/*.1password; do
+    name=$(basename "$file" .1password)
+    cp "$file" "$corpus/item_info/seed-$(tr 'A-Z' 'a-z' <<<"$name").1password"
+done
+jq -j '.encrypted' "$main/WEBFORM.1password" >"$corpus/base64/seed-item-encrypted"
+jq -j '.encrypted' "$main/LINES.1password" >"$corpus/base64/seed-item-encrypted-lines"
+printf 'QUJD\r\nREVG=junk after padding' >"$corpus/base64/seed-padding"
+
+# --- Decrypted payloads, as the unsupported-item pane renders them.
+payloads=(
+    'note|{"notesPlain":"line one\nline two","sections":[]}'
+    'webform|{"fields":[{"name":"username","value":"ann","designation":"username","type":"T"},{"name":"password","value":"p\u00e4ss \"quoted\"","designation":"password","type":"P"}],"htmlForm":{"htmlAction":"https:\/\/example.com\/login","htmlMethod":"post"}}'
+    'scalars|{"":"","int":-9223372036854775808,"uint":18446744073709551615,"float":1e300,"tiny":5e-324,"true":true,"false":false,"null":null,"control":"\u0001\u007f\t"}'
+    'fragment|"just a string"'
+)
+for entry in "${payloads[@]}"; do
+    printf '%s' "${entry#*|}" >"$corpus/property_list/seed-${entry%%|*}.json"
+done
+# Deeper than the renderer prints.
+{
+    printf '{"deep":'
+    printf '[{"level":%d,"next":' {1..60}
+    printf '[]'
+    printf '}]%.0s' {1..60}
+    printf '}'
+} >"$corpus/property_list/seed-nesting.json"
+
+for target in "${targets[@]}"; do
+    echo "$target: $(ls "$corpus/$target" | wc -l) files"
+done
