@@ -103,6 +103,7 @@ public:
     virtual void dismissController(ViewController* controller);
 
 protected:
+    // Watches the view (appearances) and the presentation window; an override must call it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -117,6 +118,26 @@ TEST_F(DefaultsTest, SurvivesDamagedFiles) {
         defaults.synchronize();
         EXPECT_EQ(Defaults(path()).stringForKey("vaultPath"), "/b");
     }
+}
+
+// The application's defaults live in the native file under the organisation and application
+// names; QSettings::setPath moves that file, which is how tests keep away from the user's.
+TEST_F(DefaultsTest, UsesTheApplicationsNativeSettingsFile) {
+    const QString organization = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    QCoreApplication::setOrganizationName(QStringLiteral("Vorrel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vorrel"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, directory.path());
+    {
+        Defaults defaults;
+        defaults.setString("vaultPath", "/v");
+        defaults.synchronize();
+    }
+    EXPECT_EQ(Defaults(directory.filePath(QStringLiteral("Vorrel/Vorrel.conf")))
+                  .stringForKey("vaultPath"),
+              "/v");
+    QCoreApplication::setOrganizationName(organization);
+    QCoreApplication::setApplicationName(application);
 }
 
 } // namespace
