@@ -1,0 +1,149 @@
+#include "detail/webforms_WebFormViewController.h"
+
+#include "detail/PopoverLabelViewController.h"
+#include "detail/SelectionCopyFilter.h"
+#include "detail/WebFormFields.h"
+#include "toolkit/Pasteboard.h"
+
+#include <QDesktopServices>
+#include <QMetaObject>
+#include <QTimer>
+
+namespace {
+
+bool isWebAddress(const QUrl& url) {
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https");
+}
+
+} // namespace
+
+webforms_WebFormViewController::webforms_WebFormViewController(QObject* parent)
+    : VaultItemDetailSubViewController(parent) {}
+
+webforms_WebFormViewController::~webforms_WebFormViewController() = default;
+
+QString webforms_WebFormViewController::copiedMessage() {
+    return tr("Copied to clipboard");
+}
+
+QString webforms_WebFormViewController::noWebsiteText() {
+    return tr("no specified");
+}
+
+void webforms_WebFormViewController::viewDidLoad() {
+    VaultItemDetailSubViewController::viewDidLoad();
+    m_copyFilter = new SelectionCopyFilter(this);
+    m_copyFilter->watch(usernameField());
+    m_copyFilter->watch(passwordField());
+    m_copyFilter->watch(websiteField());
+}
+
+void webforms_WebFormViewController::clearInfo() {
+    if (QLineEdit* field = usernameField()) {
+        field->clear();
+    }
+    if (QLineEdit* field = passwordField()) {
+        field->clear();
+    }
+    m_websiteUrl.clear();
+    if (QLabel* field = websiteField()) {
+        field->setTextFormat(Qt::PlainText);
+        field->clear();
+    }
+}
+
+void webforms_WebFormViewController::displayInfo(const nlohmann::json& info) {
+    const WebFormFields fields = readWebFormFields(info);
+    clearInfo();
+    if (QLineEdit* field = usernameField(); field != nullptr && fields.username) {
+        field->setText(QString::fromStdString(*fields.username));
+    }
+    if (QLineEdit* field = passwordField(); field != nullptr && fields.password) {
+        field->setText(QString::fromStdString(*fields.password));
+    }
+    if (!fields.hasURLs) {
+        if (QLabel* field = websiteField()) {
+            field->setText(noWebsiteText());
+        }
+    } else if (fields.website) {
+        showWebsite(QString::fromStdString(*fields.website));
+    }
+}
+
+void webforms_WebFormViewController::showWebsite(const QString& address) {
+    QLabel* field = websiteField();
+    if (field == nullptr) {
+        return;
+    }
+    const QUrl url(address, QUrl::StrictMode);
+    if (!isWebAddress(url)) {
+        field->setTextFormat(Qt::PlainText);
+        field->setText(address);
+        return;
+    }
+    m_websiteUrl = url;
+    const QString escaped = address.toHtmlEscaped();
+    field->setTextFormat(Qt::RichText);
+    field->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(escaped));
+}
+
+void webforms_WebFormViewController::openWebsite() {
+    if (isWebAddress(m_websiteUrl)) {
+        QDesktopServices::openUrl(m_websiteUrl);
+    }
+}
+
+void webforms_WebFormViewController::copyFieldText(const QLineEdit* field) {
+    Pasteboard::clearContents();
+    Pasteboard::writeString(field != nullptr ? field->text() : QString());
+    showCopiedHUD();
+}
+
+void webforms_WebFormViewController::usernameCopyAction(QObject* /*sender*/) {
+    copyFieldText(usernameField());
+}
+
+void webforms_WebFormViewController::passwordCopyAction(QObject* /*sender*/) {
+    copyFieldText(passwordField());
+}
+
+void webforms_WebFormViewController::passwordRevealAction(QObject* /*sender*/) {}
+
+void webforms_WebFormViewController::showCopiedHUD() {
+    if (ProgressHud* existing = hud()) {
+        existing->showAnimated(true);
+    } else if (QWidget* over = view()) {
+        // Labelled before it first shows, so that its announcement carries the message.
+        auto* made = new ProgressHud(over);
+        made->setMode(ProgressHud::Mode::Text);
+        made->setLabelText(copiedMessage());
+        made->showAnimated(true);
+        setHud(made);
+    }
+    hideHudLater();
+}
+
+void webforms_WebFormViewController::hideHudLater() {
+    // The pane is the timer's context: closing the pane cancels the hide instead of running it
+    // on a destroyed pane.
+    QTimer::singleShot(hudHideDelayMilliseconds, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (ProgressHud* shown = hud()) {
+                    shown->hideAnimated(true);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void webforms_WebFormViewController::prepareForSegue(const Segue& segue, QObject* /*sender*/) {
+    if (segue.identifier() != "popover") {
+        return;
+    }
+    if (auto* popover = segue.destinationAs<PopoverLabelViewController>()) {
+        const QLineEdit* field = passwordField();
+        popover->setStringValue(field != nullptr ? field->text() : QString());
+    }
+}

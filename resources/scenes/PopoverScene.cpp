@@ -1,0 +1,14 @@
+#include "detail/PopoverLabelViewController.h"
+#include "toolkit/Scene.h"
+#include "toolkit/SceneBuilder.h"
+#include "ui_PopoverScene.h"
+
+// The reveal popover of the login pane: one label, as plain text.
+Scene popoverScene() {
+    using Form = Ui::PopoverScene;
+    return SceneBuilder<PopoverLabelViewController, Form>("Popover")
+        .wire([](PopoverLabelViewController& controller, Form& form) {
+            controller.setLabel(form.label);
+        })
+        .build();
+}

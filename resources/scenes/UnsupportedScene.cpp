@@ -1,0 +1,15 @@
+#include "detail/UnsupportedViewController.h"
+#include "toolkit/Scene.h"
+#include "toolkit/SceneBuilder.h"
+#include "ui_UnsupportedScene.h"
+
+// The pane of every other item type: the decrypted payload as text.
+Scene unsupportedScene() {
+    using Form = Ui::UnsupportedScene;
+    return SceneBuilder<UnsupportedViewController, Form>("Unsupported")
+        .wire([](UnsupportedViewController& controller, Form& form) {
+            controller.setFailureLabel(form.failureLabel);
+            controller.setRawJSONScrollView(form.rawJSONScrollView);
+        })
+        .build();
+}

@@ -1,0 +1,40 @@
+#include "detail/webforms_WebFormViewController.h"
+#include "toolkit/Actions.h"
+#include "toolkit/Scene.h"
+#include "toolkit/SceneBuilder.h"
+#include "ui_WebFormScene.h"
+
+#include <QAction>
+#include <QLabel>
+
+// The login pane. The copy buttons and the window-wide shortcuts (Ctrl+B, Ctrl+C, active while
+// the pane is shown) run the same actions; the reveal button starts the segue "popover".
+Scene webFormScene() {
+    using Form = Ui::WebFormScene;
+    using Controller = webforms_WebFormViewController;
+    return SceneBuilder<Controller, Form>("WebForm")
+        .wire([](Controller& controller, Form& form) {
+            controller.setFailureLabel(form.failureLabel);
+            controller.setUsernameField(form.usernameField);
+            controller.setPasswordField(form.passwordField);
+            controller.setPasswordRevealButton(form.passwordRevealButton);
+            controller.setWebsiteField(form.websiteField);
+            connectAction(form.usernameCopyButton, controller, &Controller::usernameCopyAction);
+            connectAction(form.passwordCopyButton, controller, &Controller::passwordCopyAction);
+            connectAction(form.passwordRevealButton, controller, &Controller::passwordRevealAction);
+            QAction* usernameShortcut = form.usernameCopyShortcut;
+            QAction* passwordShortcut = form.passwordCopyShortcut;
+            QObject::connect(usernameShortcut, &QAction::triggered, &controller,
+                             [&controller, usernameShortcut] {
+                                 controller.usernameCopyAction(usernameShortcut);
+                             });
+            QObject::connect(passwordShortcut, &QAction::triggered, &controller,
+                             [&controller, passwordShortcut] {
+                                 controller.passwordCopyAction(passwordShortcut);
+                             });
+            QObject::connect(form.websiteField, &QLabel::linkActivated, &controller,
+                             [&controller] { controller.openWebsite(); });
+        })
+        .popover("popover", "Popover", &Form::passwordRevealButton)
+        .build();
+}
