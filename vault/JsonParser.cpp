@@ -1,26 +1,37 @@
 #include "vault/JsonParser.h"
 
+#include <cstring>
 #include <exception>
 
 bool JsonParser::nestingWithin(std::string_view text, std::size_t maxDepth) {
+    const char* const data = text.data();
+    const std::size_t size = text.size();
     std::size_t depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char character : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (character == '\\') {
-                escaped = true;
-            } else if (character == '"') {
-                inString = false;
+    for (std::size_t at = 0; at < size; ++at) {
+        switch (data[at]) {
+        case '"': {
+            // Strings are most of a vault file: jump from quote to quote. A quote closes the
+            // string unless an odd run of backslashes stands before it.
+            std::size_t from = at + 1;
+            for (;;) {
+                const void* quote = std::memchr(data + from, '"', size - from);
+                if (quote == nullptr) {
+                    // Unterminated: the parser refuses it anyway.
+                    return true;
+                }
+                const auto end = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+                std::size_t backslashes = 0;
+                while (end - backslashes > at + 1 && data[end - backslashes - 1] == '\\') {
+                    ++backslashes;
+                }
+                if (backslashes % 2 == 0) {
+                    at = end;
+                    break;
+                }
+                from = end + 1;
             }
-            continue;
-        }
-        switch (character) {
-        case '"':
-            inString = true;
             break;
+        }
         case '[':
         case '{':
             if (++depth > maxDepth) {

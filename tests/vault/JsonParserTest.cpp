@@ -82,6 +82,11 @@ TEST(JsonParser, BracketsInsideStringsDoNotCountAsNesting) {
     EXPECT_TRUE(JsonParser::nestingWithin(R"(["\"[[["])", 1));
     EXPECT_FALSE(JsonParser::nestingWithin(R"(["\\"[[[]]]])", 3));
     EXPECT_TRUE(JsonParser::nestingWithin(R"(["\\"[[[]]]])", 4));
+    // Three backslashes: an escaped backslash, then an escaped quote; the string goes on.
+    EXPECT_TRUE(JsonParser::nestingWithin(R"(["\\\"[[["])", 1));
+    EXPECT_TRUE(JsonParser::nestingWithin(R"(["\u005c"])", 1));
+    // An unterminated string leaves the verdict to the parser.
+    EXPECT_TRUE(JsonParser::nestingWithin(R"([" [[[[)", 1));
 }
 
 } // namespace
