@@ -1,5 +1,6 @@
 #include "tools/make-vault/WriterCrypto.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <memory>
@@ -124,9 +125,12 @@ WriterCrypto::Bytes WriterCrypto::encrypt(std::span<const std::uint8_t> key,
 WriterCrypto::Bytes WriterCrypto::saltedBlob(std::span<const std::uint8_t> salt,
                                              std::span<const std::uint8_t> ciphertext) {
     static constexpr std::string_view header = "Salted__";
-    Bytes blob(header.begin(), header.end());
-    blob.insert(blob.end(), salt.begin(), salt.end());
-    blob.insert(blob.end(), ciphertext.begin(), ciphertext.end());
+    // Sized once and filled in place: appending to the 8 header bytes trips g++ 12's bounds
+    // warnings (false positives) at -O3.
+    Bytes blob(header.size() + salt.size() + ciphertext.size());
+    auto next = std::ranges::copy(header, blob.begin()).out;
+    next = std::ranges::copy(salt, next).out;
+    std::ranges::copy(ciphertext, next);
     return blob;
 }
 
