@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <iostream>
 #include <system_error>
 #include <unistd.h>
@@ -20,12 +21,12 @@ void flushStandardOutput() {
 
 StdoutCapture::StdoutCapture() {
     flushStandardOutput();
-    char name[] = "/tmp/vorrel-stdout-XXXXXX";
-    m_capture = ::mkstemp(name);
+    std::string name = (std::filesystem::temp_directory_path() / "vorrel-stdout-XXXXXX").string();
+    m_capture = ::mkstemp(name.data());
     if (m_capture < 0) {
         throw std::system_error(errno, std::generic_category(), "mkstemp");
     }
-    ::unlink(name);
+    ::unlink(name.c_str());
     m_saved = ::dup(STDOUT_FILENO);
     if (m_saved < 0 || ::dup2(m_capture, STDOUT_FILENO) < 0) {
         const int error = errno;

@@ -8,14 +8,19 @@
 
 namespace testsupport {
 
+namespace {
+
+const std::filesystem::path kFolderName = "1Password.agilekeychain";
+
+} // namespace
+
 TestVault::TestVault(const nlohmann::json& description)
-    : m_folder(m_directory.path() / "1Password.agilekeychain") {
+    : m_folder(m_directory.path() / kFolderName) {
     makevault::writeVault(m_folder, description);
 }
 
 void TestVault::writeFile(const std::string& name, std::string_view contents) const {
-    m_directory.write(std::filesystem::relative(mainDirectory() / name, m_directory.path()),
-                      contents);
+    m_directory.write(kFolderName / "data" / "default" / name, contents);
 }
 
 std::string TestVault::readFile(const std::string& name) const {
