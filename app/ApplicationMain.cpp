@@ -1,0 +1,86 @@
+#include "app/ApplicationMain.h"
+
+#include "app/AppDelegate.h"
+#include "app/QuitShortcut.h"
+#include "resources/MainStoryboard.h"
+#include "toolkit/Storyboard.h"
+#include "toolkit/ViewController.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QString>
+
+// Q_INIT_RESOURCE must be used outside any namespace; the resource lives in a static library, so
+// without it the linker would drop it.
+static void initVorrelResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+const char* const applicationId = "io.github.vorrel.Vorrel";
+
+QIcon applicationIcon() {
+    QIcon bundled;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        bundled.addFile(QStringLiteral(":/icons/%1x%1/").arg(size) +
+                        QString::fromLatin1(applicationId) + QStringLiteral(".png"));
+    }
+    // An installed copy in the icon theme wins, so the desktop and the window agree.
+    return QIcon::fromTheme(QString::fromLatin1(applicationId), bundled);
+}
+
+} // namespace
+
+void ApplicationMain::initResources() {
+    static const bool done = [] {
+        initVorrelResources();
+        return true;
+    }();
+    static_cast<void>(done);
+}
+
+void ApplicationMain::configureApplication() {
+    initResources();
+    QCoreApplication::setOrganizationName(QStringLiteral("Vorrel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vorrel"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorrel"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(applicationId));
+    QGuiApplication::setWindowIcon(applicationIcon());
+}
+
+std::unique_ptr<ViewController> ApplicationMain::makeMainWindow(const Storyboard& storyboard) {
+    std::unique_ptr<ViewController> controller = storyboard.instantiateInitialController();
+    if (!controller) {
+        return nullptr;
+    }
+    QWidget* window = controller->view();
+    window->setWindowTitle(QStringLiteral("Vorrel"));
+    window->setWindowIcon(QGuiApplication::windowIcon());
+    window->resize(960, 640);
+    window->setMinimumSize(640, 400);
+    QuitShortcut::install(window);
+    window->show();
+    return controller;
+}
+
+int ApplicationMain::run(int argc, char** argv) {
+    QApplication application(argc, argv);
+    configureApplication();
+    AppDelegate delegate;
+    QGuiApplication::setQuitOnLastWindowClosed(
+        delegate.applicationShouldTerminateAfterLastWindowClosed());
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
+                     [&delegate] { delegate.applicationWillTerminate(); });
+
+    std::unique_ptr<ViewController> window = makeMainWindow(mainStoryboard());
+    if (!window) {
+        return 1;
+    }
+    delegate.applicationDidFinishLaunching();
+    const int status = QApplication::exec();
+    window.reset();
+    return status;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "toolkit/OutlineDataSource.h"
+#include "toolkit/ViewController.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <QPointer>
+#include <QString>
+
+class OutlineView;
+class VaultItem;
+class VaultViewController;
+
+// The controller of the outline scene and the data source of its outline: one row per item type
+// (a Category), under it that type's items sorted by title, the whole tree expanded. Reports the
+// selection of an item row to the browser.
+//
+// Outline items: a category row is its Category*; an item row is a pointer to the
+// std::shared_ptr<VaultItem> that holds it in its category's list (see categoryForOutlineItem and
+// vaultItemForOutlineItem). Both stay valid until the next addItems.
+class VaultOutlineViewController : public ViewController, public OutlineDataSource {
+    Q_OBJECT
+
+public:
+    // The items of one type, in display order once sorted.
+    class Category {
+    public:
+        explicit Category(std::string type) : m_type(std::move(type)) {}
+        virtual ~Category() = default;
+
+        Category(const Category&) = delete;
+        Category& operator=(const Category&) = delete;
+
+        virtual const std::string& type() const { return m_type; }
+        virtual void setType(std::string type) { m_type = std::move(type); }
+        virtual std::vector<std::shared_ptr<VaultItem>>& items() { return m_items; }
+        virtual const std::vector<std::shared_ptr<VaultItem>>& items() const { return m_items; }
+        virtual void setItems(std::vector<std::shared_ptr<VaultItem>> items) {
+            m_items = std::move(items);
+        }
+
+    private:
+        std::string m_type;
+        std::vector<std::shared_ptr<VaultItem>> m_items;
+    };
+    // Ordered by type, so the categories keep one order as long as the map is unchanged.
+    using CategoryMap = std::map<std::string, Category, std::less<>>;
+
+    VaultOutlineViewController();
+    ~VaultOutlineViewController() override;
+
+    // The browser that embeds this outline; set while it prepares "outlineEmbed". Not owned: the
+    // browser owns this controller through Qt containment and so outlives it.
+    virtual VaultViewController* vaultViewController() const;
+    virtual void setVaultViewController(VaultViewController* vaultViewController);
+
+    // The scene's outline (outlet).
+    virtual OutlineView* outlineView() const;
+    virtual void setOutlineView(OutlineView* outlineView);
+
+    // The grouping: the category of every type, under its type.
+    virtual const CategoryMap& items() const { return m_items; }
+    virtual void setItems(CategoryMap items);
+
+    void viewDidLoad() override;
+    // Adds the items to the grouping (keeping what is there), sorts every category by title,
+    // reloads the outline and expands it whole.
+    virtual void addItems(const std::vector<std::shared_ptr<VaultItem>>& items);
+
+    // The outline's data source. The column is ignored: every column shows the same text.
+    int outlineViewNumberOfChildrenOfItem(OutlineView& outlineView, void* item) override;
+    bool outlineViewIsItemExpandable(OutlineView& outlineView, void* item) override;
+    void* outlineViewChildOfItem(OutlineView& outlineView, int index, void* item) override;
+    QString outlineViewObjectValueForTableColumnByItem(OutlineView& outlineView,
+                                                       const std::string& tableColumn,
+                                                       void* item) override;
+    // The outline's delegate: an item row's selection goes to the browser; a category row's, or
+    // a cleared selection, does nothing.
+    virtual void outlineViewSelectionDidChange();
+
+    // What an outline item stands for: its category (nullptr for an item row or the root) or its
+    // vault item (nullptr for a category row or the root).
+    Category* categoryForOutlineItem(void* item) const;
+    std::shared_ptr<VaultItem> vaultItemForOutlineItem(void* item) const;
+
+private:
+    void rebuildIndex();
+
+    QPointer<VaultViewController> m_vaultViewController;
+    QPointer<OutlineView> m_outlineView;
+    CategoryMap m_items;
+    // The root's children in map order, and the set of them to tell category rows from item rows
+    // in constant time.
+    std::vector<Category*> m_categories;
+    std::unordered_set<const void*> m_categoryItems;
+};

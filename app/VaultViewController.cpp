@@ -1,0 +1,93 @@
+#include "app/VaultViewController.h"
+
+#include "app/SegueLog.h"
+#include "app/VaultOutlineViewController.h"
+#include "app/WaitCursor.h"
+#include "detail/VaultItemDetailViewController.h"
+#include "toolkit/Alert.h"
+#include "toolkit/Segue.h"
+#include "vault/Vault.h"
+
+#include <expected>
+#include <utility>
+
+#include <QString>
+
+namespace {
+
+QString alertText(Vault::VaultError::LoadContentError error) {
+    switch (error) {
+    case Vault::VaultError::LoadContentError::FailLoadFile:
+        return QStringLiteral("Failed to open contents.js");
+    case Vault::VaultError::LoadContentError::InvalidFile:
+        return QStringLiteral("contents.js is invalid");
+    }
+    return QStringLiteral("Unknown error");
+}
+
+} // namespace
+
+VaultViewController::VaultViewController() = default;
+
+VaultViewController::~VaultViewController() = default;
+
+void VaultViewController::setVaultOutlineViewController(VaultOutlineViewController* controller) {
+    m_vaultOutlineViewController = controller;
+}
+
+void VaultViewController::setVaultItemDetailViewController(
+    VaultItemDetailViewController* controller) {
+    m_vaultItemDetailViewController = controller;
+}
+
+void VaultViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    if (!m_vault) {
+        return;
+    }
+    std::expected<void, Vault::VaultError::LoadContentError> loaded;
+    {
+        const WaitCursor waiting;
+        loaded = m_vault->loadContents();
+    }
+    if (!loaded) {
+        // The alert waits for the user; browsing then goes on with what the vault holds.
+        Alert::runModal(alertText(loaded.error()));
+    }
+    if (m_vaultOutlineViewController) {
+        const WaitCursor waiting;
+        m_vaultOutlineViewController->addItems(m_vault->items());
+    }
+}
+
+void VaultViewController::didSelectVaultItem(std::shared_ptr<VaultItem> item) {
+    if (m_vaultItemDetailViewController) {
+        m_vaultItemDetailViewController->showItem(std::move(item));
+    }
+}
+
+void VaultViewController::prepareForSegue(const Segue& segue, QObject* /*sender*/) {
+    SegueLog::write(segue);
+    if (!segue.identifier()) {
+        return;
+    }
+    const std::string& identifier = *segue.identifier();
+    if (identifier == "outlineEmbed") {
+        if (auto* outline = segue.destinationAs<VaultOutlineViewController>()) {
+            setVaultOutlineViewController(outline);
+            outline->setVaultViewController(this);
+        }
+    } else if (identifier == "detailEmbed") {
+        if (auto* detail = segue.destinationAs<VaultItemDetailViewController>()) {
+            setVaultItemDetailViewController(detail);
+        }
+    }
+}
+
+VaultOutlineViewController* VaultViewController::vaultOutlineViewController() const {
+    return m_vaultOutlineViewController;
+}
+
+VaultItemDetailViewController* VaultViewController::vaultItemDetailViewController() const {
+    return m_vaultItemDetailViewController;
+}

@@ -1,0 +1,29 @@
+#include "discovery/VaultSelectionViewController.h"
+#include "toolkit/Actions.h"
+#include "toolkit/SceneBuilder.h"
+#include "toolkit/TableView.h"
+#include "ui_SelectionScene.h"
+
+#include <QHeaderView>
+
+// The vaults found, one column "keychainTableColumn" (image and path), and the select button,
+// which is the dialog's default button so Return confirms. Double-clicking a row clicks it too.
+Scene selectionScene() {
+    using Form = Ui::SelectionScene;
+    using Controller = VaultSelectionViewController;
+    return SceneBuilder<Controller, Form>("Selection")
+        .wire([](Controller& controller, Form& form) {
+            controller.setSelectButton(form.selectButton);
+            controller.setTableView(form.tableView);
+            form.tableView->horizontalHeader()->hide();
+            form.tableView->setColumnIdentifiers({Controller::keychainTableColumn});
+            form.tableView->setDataSource(&controller);
+            QObject::connect(form.tableView, &TableView::selectionDidChange, &controller,
+                             [&controller] { controller.tableViewSelectionDidChange(); });
+            connectAction(form.selectButton, controller, &Controller::select);
+            QPushButton* button = form.selectButton;
+            QObject::connect(form.tableView, &QAbstractItemView::doubleClicked, button,
+                             [button] { button->click(); });
+        })
+        .build();
+}
