@@ -14,9 +14,22 @@ struct Ratio {
     std::string target;
 };
 
-// A function-local static, so that benchmark files may register from their static initialisers.
+struct Figure {
+    std::string label;
+    std::string benchmark;
+    std::string counter;
+    std::string unit;
+    std::string target;
+};
+
+// Function-local statics, so that benchmark files may register from their static initialisers.
 std::vector<Ratio>& ratios() {
     static std::vector<Ratio> registered;
+    return registered;
+}
+
+std::vector<Figure>& figures() {
+    static std::vector<Figure> registered;
     return registered;
 }
 
@@ -53,6 +66,12 @@ void MarkdownSummary::addRatio(std::string label, std::string numerator, std::st
         {std::move(label), std::move(numerator), std::move(denominator), std::move(target)});
 }
 
+void MarkdownSummary::addFigure(std::string label, std::string benchmark, std::string counter,
+                                std::string unit, std::string target) {
+    figures().push_back({std::move(label), std::move(benchmark), std::move(counter),
+                         std::move(unit), std::move(target)});
+}
+
 MarkdownSummary::MarkdownSummary(benchmark::BenchmarkReporter& display) : display_(display) {}
 
 bool MarkdownSummary::ReportContext(const Context& context) {
@@ -83,9 +102,9 @@ void MarkdownSummary::ReportRuns(const std::vector<Run>& runs) {
         return;
     }
 
-    std::string counters;
+    std::vector<std::pair<std::string, double>> counters;
     for (const auto& [name, counter] : chosen->counters) {
-        counters += (counters.empty() ? "" : ", ") + name + " " + general(counter.value);
+        counters.emplace_back(name, counter.value);
     }
     rows_.push_back(
         {nameOf(*chosen), milliseconds(chosen->GetAdjustedRealTime(), chosen->time_unit),
@@ -108,8 +127,12 @@ void MarkdownSummary::print(std::ostream& out) const {
     out << "| Benchmark | Real time (ms) | CPU time (ms) | Counters |\n"
         << "|---|---:|---:|---|\n";
     for (const auto& row : rows_) {
+        std::string counters;
+        for (const auto& [name, value] : row.counters) {
+            counters += (counters.empty() ? "" : ", ") + name + " " + general(value);
+        }
         out << "| " << row.name << " | " << fixed(row.realMilliseconds, 3) << " | "
-            << fixed(row.cpuMilliseconds, 3) << " | " << row.counters << " |\n";
+            << fixed(row.cpuMilliseconds, 3) << " | " << counters << " |\n";
     }
 
     bool headed = false;
@@ -126,6 +149,29 @@ void MarkdownSummary::print(std::ostream& out) const {
         out << "| " << ratio.label << " | "
             << fixed(numerator->cpuMilliseconds / denominator->cpuMilliseconds, 2) << " | "
             << ratio.target << " |\n";
+    }
+
+    headed = false;
+    for (const auto& figure : figures()) {
+        const Row* row = find(figure.benchmark);
+        if (row == nullptr) {
+            continue;
+        }
+        double value = row->realMilliseconds;
+        if (!figure.counter.empty()) {
+            const auto counter = std::ranges::find(row->counters, figure.counter,
+                                                   &std::pair<std::string, double>::first);
+            if (counter == row->counters.end()) {
+                continue;
+            }
+            value = counter->second;
+        }
+        if (!headed) {
+            out << "\n| Figure | Value | Target |\n|---|---:|---|\n";
+            headed = true;
+        }
+        out << "| " << figure.label << " | " << general(value) << ' ' << figure.unit << " | "
+            << figure.target << " |\n";
     }
     out.flush();
 }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Passes every report on to the display reporter and keeps one time per benchmark (the median
@@ -15,6 +16,11 @@ public:
     // Call it during static initialisation, next to the benchmarks it relates.
     static void addRatio(std::string label, std::string numerator, std::string denominator,
                          std::string target = {});
+    // Registers a figure to print in a table of its own, beside its target: the counter named
+    // `counter` of the benchmark `benchmark`, or its real time in milliseconds when `counter` is
+    // empty, followed by `unit` ("ms", "MB").
+    static void addFigure(std::string label, std::string benchmark, std::string counter,
+                          std::string unit, std::string target);
 
     explicit MarkdownSummary(benchmark::BenchmarkReporter& display);
 
@@ -29,7 +35,7 @@ private:
         std::string name;
         double realMilliseconds;
         double cpuMilliseconds;
-        std::string counters;
+        std::vector<std::pair<std::string, double>> counters;
     };
 
     const Row* find(const std::string& name) const;

@@ -1,9 +1,12 @@
-// The key derivation of an unlock: our PBKDF2-HMAC-SHA1 against OpenSSL's, and both against the
-// least work PBKDF2 can do, the SHA-1 block transforms alone.
+// Unlocking: the whole of Vault::authenticate on a vault of each iteration count, its key
+// derivation (our PBKDF2-HMAC-SHA1) against OpenSSL's, and all of them against the least work
+// PBKDF2 can do, the SHA-1 block transforms alone.
 #define OPENSSL_SUPPRESS_DEPRECATED // SHA1_Transform, for the floor
 
+#include "bench/BenchVault.h"
 #include "bench/MarkdownSummary.h"
 #include "vault/Pbkdf2HmacSha1.h"
+#include "vault/Vault.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -34,6 +37,20 @@ void ours(benchmark::State& state) {
         pbkdf2HmacSha1({passwordBytes(), password.size()}, salt, iterations(state), key);
         benchmark::DoNotOptimize(key.data());
         benchmark::ClobberMemory();
+    }
+}
+
+// Reads and parses the key file, derives the key-entry key, unwraps the vault key and checks it:
+// everything the user waits for after pressing Return.
+void authenticate(benchmark::State& state) {
+    const BenchVault& folder = BenchVault::withIterations(iterations(state));
+    const auto vault = Vault::initWithPath(folder.path(), Vault::Host::Dropbox);
+    for (auto _ : state) {
+        if (!vault->authenticate(BenchVault::password)) {
+            state.SkipWithError("Vault::authenticate failed");
+            break;
+        }
+        benchmark::DoNotOptimize(vault->encryptionKey());
     }
 }
 
@@ -94,6 +111,7 @@ void forEachIterationCount(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond);
 }
 
+BENCHMARK(authenticate)->Name("Unlock/authenticate")->Apply(forEachIterationCount);
 BENCHMARK(ours)->Name("Unlock/pbkdf2HmacSha1")->Apply(forEachIterationCount);
 BENCHMARK(openSsl)->Name("Unlock/PKCS5_PBKDF2_HMAC")->Apply(forEachIterationCount);
 BENCHMARK(sha1Floor)->Name("Unlock/Sha1Floor")->Apply(forEachIterationCount);
@@ -102,6 +120,13 @@ BENCHMARK(sha1TwoChainFloor)->Name("Unlock/Sha1TwoChainFloor")->Apply(forEachIte
 [[maybe_unused]] const bool ratiosRegistered = [] {
     for (const auto count : iterationCounts) {
         const std::string n = std::to_string(count);
+        MarkdownSummary::addRatio("authenticate / SHA-1 floor, " + n + " iterations",
+                                  "Unlock/authenticate/" + n, "Unlock/Sha1Floor/" + n, "<= 1.2");
+        MarkdownSummary::addRatio("authenticate / two-chain SHA-1 floor, " + n + " iterations",
+                                  "Unlock/authenticate/" + n, "Unlock/Sha1TwoChainFloor/" + n);
+        MarkdownSummary::addRatio("PKCS5_PBKDF2_HMAC / authenticate, " + n + " iterations",
+                                  "Unlock/PKCS5_PBKDF2_HMAC/" + n, "Unlock/authenticate/" + n,
+                                  ">= 3.5");
         MarkdownSummary::addRatio("pbkdf2HmacSha1 / SHA-1 floor, " + n + " iterations",
                                   "Unlock/pbkdf2HmacSha1/" + n, "Unlock/Sha1Floor/" + n, "<= 1.2");
         MarkdownSummary::addRatio("PKCS5_PBKDF2_HMAC / pbkdf2HmacSha1, " + n + " iterations",

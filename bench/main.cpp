@@ -1,11 +1,55 @@
+#include "bench/ChildProcess.h"
 #include "bench/MarkdownSummary.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fcntl.h>
 #include <iostream>
+#include <unistd.h>
+
+namespace {
+
+// The code under test writes its diagnostic lines on standard output (a line per decryption, per
+// segue); while the benchmarks run they go to /dev/null, so that standard output holds the
+// summary alone. Restored when the object goes.
+class SilencedStandardOutput {
+public:
+    SilencedStandardOutput() {
+        std::cout.flush();
+        std::fflush(stdout);
+        m_saved = ::dup(STDOUT_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0) {
+            ::dup2(null, STDOUT_FILENO);
+        }
+        if (null >= 0) {
+            ::close(null);
+        }
+    }
+    ~SilencedStandardOutput() {
+        std::cout.flush();
+        std::fflush(stdout);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDOUT_FILENO);
+            ::close(m_saved);
+        }
+    }
+    SilencedStandardOutput(const SilencedStandardOutput&) = delete;
+    SilencedStandardOutput& operator=(const SilencedStandardOutput&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+} // namespace
 
 // The usual Google Benchmark flags apply. The console report goes to standard error while the
-// benchmarks run; standard output gets only the Markdown summary at the end.
+// benchmarks run; standard output gets only the Markdown summary at the end. A benchmark that
+// needs a fresh process runs this program again (see ChildProcess).
 int main(int argc, char** argv) {
+    if (const auto status = ChildProcess::runIfRequested(argc, argv)) {
+        return *status;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -14,7 +58,10 @@ int main(int argc, char** argv) {
     display->SetOutputStream(&std::cerr);
     display->SetErrorStream(&std::cerr);
     MarkdownSummary summary(*display);
-    benchmark::RunSpecifiedBenchmarks(&summary);
+    {
+        const SilencedStandardOutput silenced;
+        benchmark::RunSpecifiedBenchmarks(&summary);
+    }
     summary.print(std::cout);
     benchmark::Shutdown();
     return 0;
