@@ -21,7 +21,8 @@ corpus=fuzz/corpus
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-targets=(encryption_key encryption_keys authenticate load_contents item_info base64 property_list)
+targets=(encryption_key encryption_keys authenticate load_contents item_info base64 property_list
+    web_form_fields)
 for target in "${targets[@]}"; do
     mkdir -p "$corpus/$target"
     rm -f "$corpus/$target"/seed-*
@@ -109,6 +110,18 @@ payloads=(
 for entry in "${payloads[@]}"; do
     printf '%s' "${entry#*|}" >"$corpus/property_list/seed-${entry%%|*}.json"
 done
+# Login payloads as the login pane reads them.
+logins=(
+    'named|{"fields":[{"name":"username","value":"ann","designation":"username","type":"T"},{"name":"password","value":"secret","designation":"password","type":"P"}],"URLs":[{"label":"","url":"https:\/\/example.com\/"}]}'
+    'designated|{"fields":[{"name":"Email","value":"ann@example.com","designation":"username"},{"name":"Passwd","value":"s\u00e9cret","designation":"password"},{"name":"remember","value":"\u2713","type":"C"}],"URLs":[{"url":"ftp:\/\/example.com"},{"url":"https:\/\/second.example"}]}'
+    'odd-types|{"fields":[null,1,{"name":7,"value":"x"},{"name":"username","value":["ann"]},{"designation":"password","value":"no name"}],"URLs":{"url":"not an array"}}'
+    'empty-urls|{"fields":[],"URLs":[]}'
+    'no-url|{"URLs":[{"label":"only a label"},{"url":"https:\/\/ignored.example"}]}'
+)
+for entry in "${logins[@]}"; do
+    printf '%s' "${entry#*|}" >"$corpus/web_form_fields/seed-${entry%%|*}.json"
+done
+
 # Deeper than the renderer prints.
 {
     printf '{"deep":'
