@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QItemSelectionModel>
+#include <QModelIndex>
 #include <QString>
 
 namespace {
@@ -95,6 +97,11 @@ void VaultSelectionViewController::viewDidAppear() {
     }
     if (m_tableView) {
         m_tableView->reloadData();
+        // Keyboard users start on the first row, so Return (or Space) picks it at once; it is
+        // not selected until they do.
+        if (const QModelIndex first = m_tableView->model()->index(0, 0); first.isValid()) {
+            m_tableView->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        }
     }
 }
 

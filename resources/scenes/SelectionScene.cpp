@@ -7,7 +7,7 @@
 #include <QHeaderView>
 
 // The vaults found, one column "keychainTableColumn" (image and path), and the select button,
-// which is the dialog's default button so Return confirms. Double-clicking a row clicks it too.
+// which is the dialog's default button so Return confirms.
 Scene selectionScene() {
     using Form = Ui::SelectionScene;
     using Controller = VaultSelectionViewController;
@@ -21,8 +21,13 @@ Scene selectionScene() {
             QObject::connect(form.tableView, &TableView::selectionDidChange, &controller,
                              [&controller] { controller.tableViewSelectionDidChange(); });
             connectAction(form.selectButton, controller, &Controller::select);
+            // Return on the current row selects it before the dialog's default button sees the
+            // key; a double click selects and confirms.
+            TableView* table = form.tableView;
+            QObject::connect(table, &QAbstractItemView::activated, table,
+                             [table](const QModelIndex& index) { table->selectRow(index.row()); });
             QPushButton* button = form.selectButton;
-            QObject::connect(form.tableView, &QAbstractItemView::doubleClicked, button,
+            QObject::connect(table, &QAbstractItemView::doubleClicked, button,
                              [button] { button->click(); });
         })
         .build();

@@ -1,0 +1,183 @@
+// The item outline through the real outline scene: grouping, order, expansion, what its rows
+// show, and which selections reach the browser.
+#include "app/VaultOutlineViewController.h"
+#include "app/VaultViewController.h"
+#include "resources/MainStoryboard.h"
+#include "toolkit/OutlineModel.h"
+#include "toolkit/OutlineView.h"
+#include "toolkit/Storyboard.h"
+#include "vault/Vault.h"
+#include "vault/VaultItem.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QAbstractItemModelTester>
+#include <QStringList>
+#include <QTest>
+#include <QtGlobal>
+
+namespace {
+
+class RecordingBrowser : public VaultViewController {
+public:
+    void didSelectVaultItem(std::shared_ptr<VaultItem> item) override {
+        selected.push_back(std::move(item));
+    }
+    std::vector<std::shared_ptr<VaultItem>> selected;
+};
+
+// Collects the complaints of QAbstractItemModelTester (warnings of qt.modeltest).
+QStringList& modelProblems() {
+    static QStringList problems;
+    return problems;
+}
+
+void collectModelProblems(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (context.category != nullptr && std::strcmp(context.category, "qt.modeltest") == 0 &&
+        type != QtDebugMsg && type != QtInfoMsg) {
+        modelProblems().append(message);
+    }
+}
+
+class Outline : public testing::Test {
+protected:
+    void SetUp() override {
+        modelProblems().clear();
+        m_previousHandler = qInstallMessageHandler(collectModelProblems);
+        auto made = mainStoryboard().instantiateController("Outline");
+        m_controller.reset(dynamic_cast<VaultOutlineViewController*>(made.release()));
+        ASSERT_NE(m_controller, nullptr);
+        m_controller->view();
+        ASSERT_NE(m_controller->outlineView(), nullptr);
+        m_tester = std::make_unique<QAbstractItemModelTester>(
+            m_controller->outlineView()->model(),
+            QAbstractItemModelTester::FailureReportingMode::Warning);
+        m_controller->setVaultViewController(&m_browser);
+    }
+    void TearDown() override {
+        m_tester.reset();
+        qInstallMessageHandler(m_previousHandler);
+        EXPECT_EQ(modelProblems(), QStringList{});
+    }
+
+    std::shared_ptr<VaultItem> item(const std::string& type, const std::string& title) {
+        auto made = VaultItem::initWithVault(
+            m_vault, {"ID" + std::to_string(m_items.size()), type, title, ""});
+        m_items.push_back(*made);
+        return *made;
+    }
+
+    OutlineView& view() const { return *m_controller->outlineView(); }
+
+    // The rows the outline shows, top to bottom: category rows as "type", item rows as
+    // "  title".
+    std::vector<std::string> rows() const {
+        std::vector<std::string> shown;
+        const QAbstractItemModel& model = *view().model();
+        for (int row = 0; void* outlineItem = view().itemAtRow(row); ++row) {
+            const QModelIndex index = view().outlineModel()->indexForItem(outlineItem);
+            const std::string text = model.data(index).toString().toStdString();
+            shown.push_back(
+                m_controller->categoryForOutlineItem(outlineItem) != nullptr ? text : "  " + text);
+        }
+        return shown;
+    }
+
+    std::shared_ptr<Vault> m_vault = Vault::initWithPath("/v", Vault::Host::Dropbox);
+    std::vector<std::shared_ptr<VaultItem>> m_items;
+    RecordingBrowser m_browser;
+    std::unique_ptr<VaultOutlineViewController> m_controller;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+TEST_F(Outline, EmptyListShowsNothing) {
+    m_controller->addItems({});
+    EXPECT_TRUE(m_controller->items().empty());
+    EXPECT_EQ(view().model()->rowCount(), 0);
+    EXPECT_EQ(view().itemAtRow(0), nullptr);
+}
+
+TEST_F(Outline, GroupsByTypeSortsByTitleBytewiseAndExpandsEverything) {
+    m_controller->addItems({item("webforms.WebForm", "beta"), item("passwords.Password", "NAS"),
+                            item("webforms.WebForm", "alpha"), item("webforms.WebForm", "Alpha"),
+                            item("webforms.WebForm", "Zeta"), item("webforms.WebForm", "abc"),
+                            item("webforms.WebForm", "ab"), item("webforms.WebForm", "Øresund"),
+                            item("webforms.WebForm", "Émile")});
+    // Categories keep the map's order; the raw type text names them.
+    EXPECT_EQ(rows(), (std::vector<std::string>{"passwords.Password", "  NAS", "webforms.WebForm",
+                                                "  Alpha", "  Zeta", "  ab", "  abc", "  alpha",
+                                                "  beta", "  \xc3\x89mile", "  \xc3\x98resund"}));
+    for (const auto& [type, category] : m_controller->items()) {
+        EXPECT_EQ(category.type(), type);
+        EXPECT_TRUE(view().isExpanded(view().outlineModel()->indexForItem(
+            const_cast<VaultOutlineViewController::Category*>(&category))));
+    }
+}
+
+TEST_F(Outline, AddingAgainKeepsTheGroupingAndSortsTheNewItemsIn) {
+    m_controller->addItems({item("A", "b"), item("B", "x"), item("A", "d")});
+    m_controller->addItems({item("A", "c"), item("C", "y")});
+    EXPECT_EQ(rows(), (std::vector<std::string>{"A", "  b", "  c", "  d", "B", "  x", "C", "  y"}));
+    EXPECT_EQ(m_controller->items().at("A").items().size(), 3U);
+}
+
+TEST_F(Outline, AnswersTheDataSourceQuestions) {
+    const auto single = item("A", "only");
+    m_controller->addItems({single});
+    OutlineView& outline = view();
+    ASSERT_EQ(m_controller->outlineViewNumberOfChildrenOfItem(outline, nullptr), 1);
+    EXPECT_FALSE(m_controller->outlineViewIsItemExpandable(outline, nullptr));
+    EXPECT_EQ(m_controller->outlineViewObjectValueForTableColumnByItem(outline, "", nullptr),
+              QString());
+    void* category = m_controller->outlineViewChildOfItem(outline, 0, nullptr);
+    ASSERT_NE(m_controller->categoryForOutlineItem(category), nullptr);
+    EXPECT_TRUE(m_controller->outlineViewIsItemExpandable(outline, category));
+    EXPECT_EQ(m_controller->outlineViewNumberOfChildrenOfItem(outline, category), 1);
+    EXPECT_EQ(m_controller->outlineViewObjectValueForTableColumnByItem(outline, "any", category),
+              QStringLiteral("A"));
+    void* row = m_controller->outlineViewChildOfItem(outline, 0, category);
+    EXPECT_EQ(m_controller->vaultItemForOutlineItem(row), single);
+    EXPECT_EQ(m_controller->categoryForOutlineItem(row), nullptr);
+    EXPECT_FALSE(m_controller->outlineViewIsItemExpandable(outline, row));
+    EXPECT_EQ(m_controller->outlineViewNumberOfChildrenOfItem(outline, row), 0);
+    EXPECT_EQ(m_controller->outlineViewObjectValueForTableColumnByItem(outline, "", row),
+              QStringLiteral("only"));
+    EXPECT_EQ(m_controller->outlineViewChildOfItem(outline, 1, category), nullptr);
+}
+
+TEST_F(Outline, OnlyItemRowsReachTheBrowser) {
+    const auto mail = item("webforms.WebForm", "Mail");
+    const auto bank = item("webforms.WebForm", "Bank");
+    m_controller->addItems({mail, bank, item("passwords.Password", "NAS")});
+    // Rows: 0 passwords.Password, 1 NAS, 2 webforms.WebForm, 3 Bank, 4 Mail.
+    view().selectRow(0);
+    view().selectRow(2);
+    view().selectRow(-1);
+    EXPECT_TRUE(m_browser.selected.empty());
+
+    view().selectRow(4);
+    view().selectRow(3);
+    view().selectRow(2);
+    view().selectRow(4);
+    EXPECT_EQ(m_browser.selected, (std::vector<std::shared_ptr<VaultItem>>{mail, bank, mail}));
+}
+
+TEST_F(Outline, ArrowKeysMoveThroughTheRows) {
+    const auto mail = item("webforms.WebForm", "Mail");
+    const auto bank = item("webforms.WebForm", "Bank");
+    m_controller->addItems({mail, bank});
+    view().selectRow(0);
+    view().setFocus();
+    QTest::keyClick(&view(), Qt::Key_Down);
+    QTest::keyClick(&view(), Qt::Key_Down);
+    EXPECT_EQ(m_browser.selected, (std::vector<std::shared_ptr<VaultItem>>{bank, mail}));
+}
+
+} // namespace
