@@ -44,6 +44,12 @@ void VaultOutlineViewController::viewDidLoad() {
     ViewController::viewDidLoad();
 }
 
+void VaultOutlineViewController::viewDidAppear() {
+    if (m_outlineView) {
+        m_outlineView->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void VaultOutlineViewController::addItems(const std::vector<std::shared_ptr<VaultItem>>& items) {
     // Most vaults hold few types: remember the last category so that runs of one type cost no
     // map look-up.

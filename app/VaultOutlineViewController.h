@@ -68,6 +68,8 @@ public:
     virtual void setItems(CategoryMap items);
 
     void viewDidLoad() override;
+    // Gives the outline the keyboard focus, so the arrow keys move through the items at once.
+    void viewDidAppear() override;
     // Adds the items to the grouping (keeping what is there), sorts every category by title,
     // reloads the outline and expands it whole.
     virtual void addItems(const std::vector<std::shared_ptr<VaultItem>>& items);

@@ -10,6 +10,7 @@
 #include "tests/app/AppEnvironment.h"
 #include "tests/support/StdoutCapture.h"
 #include "toolkit/Defaults.h"
+#include "toolkit/OutlineView.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/TableView.h"
 #include "vault/Vault.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -303,12 +305,16 @@ TEST_F(RootSceneUnlock, UnlockButtonSubmitsTheFieldToo) {
     EXPECT_TRUE(m_launched.root().vault()->unlocked());
 }
 
-TEST_F(RootSceneUnlock, PasswordFieldHasTheFocusWhenTheWindowShows) {
+TEST_F(RootSceneUnlock, FocusIsOnThePasswordThenOnTheOutline) {
     QWidget* window = m_launched.window->view();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     settle();
     EXPECT_EQ(QApplication::focusWidget(), m_launched.auth()->passwordField());
+    submitPassword(m_launched, QStringLiteral("right password"));
+    ASSERT_NE(m_launched.browser(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(),
+              m_launched.browser()->vaultOutlineViewController()->outlineView());
 }
 
 } // namespace
