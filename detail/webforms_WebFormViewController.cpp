@@ -1,5 +1,6 @@
 #include "detail/webforms_WebFormViewController.h"
 
+#include "detail/PasswordAccessibilityGuard.h"
 #include "detail/PopoverLabelViewController.h"
 #include "detail/SelectionCopyFilter.h"
 #include "detail/WebFormFields.h"
@@ -11,8 +12,11 @@
 
 namespace {
 
+// Only addresses the desktop's browser opens as web pages become links; anything else (another
+// scheme, no scheme, no host) must not make the viewer hand a vault's text to another program.
 bool isWebAddress(const QUrl& url) {
-    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https");
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
+           !url.host().isEmpty();
 }
 
 } // namespace
@@ -32,6 +36,7 @@ QString webforms_WebFormViewController::noWebsiteText() {
 
 void webforms_WebFormViewController::viewDidLoad() {
     VaultItemDetailSubViewController::viewDidLoad();
+    PasswordAccessibilityGuard::install();
     m_copyFilter = new SelectionCopyFilter(this);
     m_copyFilter->watch(usernameField());
     m_copyFilter->watch(passwordField());
@@ -75,7 +80,7 @@ void webforms_WebFormViewController::showWebsite(const QString& address) {
     if (field == nullptr) {
         return;
     }
-    const QUrl url(address, QUrl::StrictMode);
+    const QUrl url(address);
     if (!isWebAddress(url)) {
         field->setTextFormat(Qt::PlainText);
         field->setText(address);

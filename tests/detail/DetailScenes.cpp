@@ -1,0 +1,50 @@
+#include "tests/detail/DetailScenes.h"
+
+#include <QApplication>
+#include <QTest>
+
+Scene detailScene();
+Scene webFormScene();
+Scene unsupportedScene();
+Scene popoverScene();
+
+namespace detailtests {
+
+const Storyboard& detailStoryboard() {
+    static const Storyboard storyboard(
+        "Detail", {detailScene(), webFormScene(), unsupportedScene(), popoverScene()});
+    return storyboard;
+}
+
+LoadedDetail loadDetailScene() {
+    LoadedDetail loaded;
+    loaded.owner = detailStoryboard().instantiateController("Detail");
+    loaded.detail = dynamic_cast<VaultItemDetailViewController*>(loaded.owner.get());
+    if (loaded.detail == nullptr) {
+        return loaded;
+    }
+    loaded.detail->view();
+    const auto& registry = loaded.detail->subDetailViewControllers();
+    if (auto found = registry.find("webforms.WebForm"); found != registry.end()) {
+        loaded.webForm = dynamic_cast<webforms_WebFormViewController*>(found->second.value());
+    }
+    if (auto found = registry.find("unsupported"); found != registry.end()) {
+        loaded.unsupported = dynamic_cast<UnsupportedViewController*>(found->second.value());
+    }
+    return loaded;
+}
+
+bool LoadedDetail::showActive() const {
+    QWidget* window = view();
+    window->resize(520, 360);
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+} // namespace detailtests

@@ -1,0 +1,406 @@
+#include "detail/PopoverLabelViewController.h"
+#include "detail/webforms_WebFormViewController.h"
+#include "tests/detail/DetailScenes.h"
+#include "tests/detail/FakeItem.h"
+#include "tests/detail/UrlCatcher.h"
+#include "toolkit/Pasteboard.h"
+#include "toolkit/ProgressHud.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+namespace detailtests {
+namespace {
+using namespace nlohmann::literals;
+
+QString clipboardText() {
+    return QGuiApplication::clipboard()->text();
+}
+
+QByteArray clipboardHint() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr ? data->data(QString::fromLatin1(Pasteboard::passwordManagerHintFormat))
+                           : QByteArray();
+}
+
+void fillClipboard(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+class WebFormPane : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(scene.webForm, nullptr);
+        pane = scene.webForm;
+    }
+
+    void show(const nlohmann::json& payload, std::string title = "Login") {
+        scene.detail->showItem(FakeItem::login(std::move(title), payload));
+    }
+    QString username() const { return pane->usernameField()->text(); }
+    QString password() const { return pane->passwordField()->text(); }
+    QString website() const { return pane->websiteField()->text(); }
+    QAbstractButton* button(const char* name) const {
+        return pane->view()->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    }
+
+    LoadedDetail scene = loadDetailScene();
+    webforms_WebFormViewController* pane = nullptr;
+};
+
+// What a payload's "fields" make of the two fields.
+struct FieldsCase {
+    const char* name;
+    const char* fields;
+    std::optional<const char*> username;
+    std::optional<const char*> password;
+};
+
+class WebFormFieldRules : public WebFormPane, public testing::WithParamInterface<FieldsCase> {};
+
+TEST_P(WebFormFieldRules, FillTheFieldsFromThePayload) {
+    const FieldsCase& tested = GetParam();
+    // A previous login with both values: whatever the tested payload does not supply must not
+    // survive from it.
+    show(R"({"fields": [{"name": "username", "value": "stale-user"},
+                        {"name": "password", "value": "stale-secret"}]})"_json,
+         "Previous");
+    show({{"fields", nlohmann::json::parse(tested.fields)}});
+    EXPECT_EQ(username(), QString::fromUtf8(tested.username.value_or("")));
+    EXPECT_EQ(password(), QString::fromUtf8(tested.password.value_or("")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payloads, WebFormFieldRules,
+    testing::Values(
+        FieldsCase{
+            "ExactNames",
+            R"([{"name": "username", "value": "ann"}, {"name": "password", "value": "pw1"}])",
+            "ann", "pw1"},
+        FieldsCase{"TheLastDuplicateWins",
+                   R"([{"name": "password", "value": "first"}, {"name": "username", "value": "u1"},
+                       {"name": "password", "value": "second"}, {"name": "username", "value": "u2"}])",
+                   "u2", "second"},
+        FieldsCase{"NamesMatchExactly",
+                   R"([{"name": "Username", "value": "a"}, {"name": "PASSWORD", "value": "b"},
+                       {"name": "user name", "value": "c"}, {"name": "password ", "value": "d"},
+                       {"name": "login_email", "value": "e"}])",
+                   std::nullopt, std::nullopt},
+        FieldsCase{"DesignationWhenNoExactName",
+                   R"([{"name": "Email", "value": "ann@example.org", "designation": "username"},
+                       {"name": "signIn", "value": "Sign in"},
+                       {"name": "Passwd", "value": "pw2", "designation": "password"}])",
+                   "ann@example.org", "pw2"},
+        FieldsCase{"TheLastDesignatedWins",
+                   R"([{"name": "a", "value": "one", "designation": "username"},
+                       {"name": "b", "value": "two", "designation": "username"}])",
+                   "two", std::nullopt},
+        FieldsCase{"AnExactNameBeatsADesignationInAnyOrder",
+                   R"([{"name": "email", "value": "designated", "designation": "username"},
+                       {"name": "username", "value": "exact"},
+                       {"name": "password", "value": "exact-pw"},
+                       {"name": "pass", "value": "designated-pw", "designation": "password"}])",
+                   "exact", "exact-pw"},
+        FieldsCase{"DesignationsMatchExactly",
+                   R"([{"name": "a", "value": "x", "designation": "Username"},
+                       {"name": "b", "value": "y", "designation": "pass"}])",
+                   std::nullopt, std::nullopt},
+        FieldsCase{"EmptyValuesCount",
+                   R"([{"name": "username", "value": ""}, {"name": "password", "value": ""}])", "",
+                   ""},
+        FieldsCase{"UnicodeText",
+                   R"([{"name": "username", "value": "Zoë Ångström"},
+                       {"name": "password", "value": "пароль🔑"}])",
+                   "Zoë Ångström", "пароль🔑"},
+        FieldsCase{"ElementsOfOtherTypesAreSkipped",
+                   R"([7, "username", null, {"name": "username"}, {"value": "v"},
+                       {"name": "username", "value": 42}, {"name": ["password"], "value": "x"},
+                       {"name": "password", "value": "kept"},
+                       {"name": "u", "value": "d", "designation": 1}])",
+                   std::nullopt, "kept"}),
+    [](const testing::TestParamInfo<FieldsCase>& tested) {
+        return std::string(tested.param.name);
+    });
+
+TEST_F(WebFormPane, FieldsThatAreNoArrayFillNothing) {
+    for (const char* fields : {R"({"username": "ann"})", R"("username")", "null", "12"}) {
+        SCOPED_TRACE(fields);
+        show(R"({"fields": [{"name": "username", "value": "stale"}]})"_json);
+        show({{"fields", nlohmann::json::parse(fields)}, {"URLs", nlohmann::json::array()}});
+        EXPECT_TRUE(username().isEmpty());
+        EXPECT_TRUE(password().isEmpty());
+    }
+    show(R"({"URLs": []})"_json);
+    EXPECT_TRUE(username().isEmpty());
+}
+
+TEST_F(WebFormPane, TheFieldsAreReadOnlyAndThePasswordMasked) {
+    show(R"({"fields": [{"name": "password", "value": "hidden"}]})"_json);
+    EXPECT_TRUE(pane->usernameField()->isReadOnly());
+    EXPECT_TRUE(pane->passwordField()->isReadOnly());
+    EXPECT_EQ(pane->passwordField()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(pane->passwordField()->displayText().count(u'h'), 0);
+}
+
+// The text a rich-text label shows, and the link targets it holds.
+struct Rendered {
+    QString text;
+    QStringList links;
+};
+
+Rendered render(const QLabel* label) {
+    QTextDocument document;
+    if (label->textFormat() == Qt::RichText) {
+        document.setHtml(label->text());
+    } else {
+        document.setPlainText(label->text());
+    }
+    Rendered rendered{document.toPlainText(), {}};
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QString href = fragment.fragment().charFormat().anchorHref();
+            if (!href.isEmpty()) {
+                rendered.links.append(href);
+            }
+        }
+    }
+    return rendered;
+}
+
+TEST_F(WebFormPane, WebAddressesShowAsLinksToThemselves) {
+    UrlCatcher catcher({QStringLiteral("http"), QStringLiteral("https")});
+    for (const char* address :
+         {"https://example.com/login", "http://www.tuaw.com",
+          "https://accounts.example.com/a?service=mail&passive=true&continue=http://x/",
+          R"(https://example.com/search?q=<b>&x="y"&z='w')", "HTTPS://Example.COM/Path"}) {
+        SCOPED_TRACE(address);
+        catcher.opened.clear();
+        show({{"URLs", {{{"url", address}}, {{"url", "https://second.example"}}}}});
+        const Rendered rendered = render(pane->websiteField());
+        EXPECT_EQ(pane->websiteField()->textFormat(), Qt::RichText);
+        EXPECT_EQ(rendered.text, QString::fromUtf8(address)) << "the text is the address itself";
+        EXPECT_EQ(rendered.links, QStringList{QString::fromUtf8(address)});
+        EXPECT_FALSE(pane->websiteField()->openExternalLinks());
+
+        emit pane->websiteField()->linkActivated(rendered.links.value(0));
+        ASSERT_EQ(catcher.opened.size(), 1);
+        EXPECT_EQ(catcher.opened.front(), QUrl(QString::fromUtf8(address)));
+    }
+}
+
+TEST_F(WebFormPane, OtherAddressesShowAsPlainTextAndOpenNothing) {
+    UrlCatcher catcher({QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
+                        QStringLiteral("javascript"), QStringLiteral("ftp"),
+                        QStringLiteral("mailto")});
+    for (const char* address :
+         {"javascript:alert(1)", "file:///etc/passwd", "ftp://files.example.com/", "mailto:a@b.c",
+          "www.example.com", "<a href=\"https://evil.example\">bank</a>", "", "https://"}) {
+        SCOPED_TRACE(address);
+        show({{"URLs", {{{"url", address}}}}});
+        EXPECT_EQ(pane->websiteField()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(website(), QString::fromUtf8(address));
+        emit pane->websiteField()->linkActivated(QString::fromUtf8(address));
+        pane->openWebsite();
+    }
+    EXPECT_TRUE(catcher.opened.isEmpty());
+}
+
+TEST_F(WebFormPane, WebsiteFallbacks) {
+    const QString linked = QStringLiteral("https://previous.example");
+    struct Case {
+        const char* payload;
+        QString shown;
+    };
+    for (const Case& tested : {
+             Case{R"({"fields": []})", QStringLiteral("no specified")},
+             Case{R"({"URLs": {"url": "https://x.example"}})", QStringLiteral("no specified")},
+             Case{R"({"URLs": "https://x.example"})", QStringLiteral("no specified")},
+             Case{R"({"URLs": []})", QString()},
+             Case{R"({"URLs": [{"label": "no url"}]})", QString()},
+             Case{R"({"URLs": ["https://x.example"]})", QString()},
+             Case{R"({"URLs": [{"url": 5}, {"url": "https://second.example"}]})", QString()},
+         }) {
+        SCOPED_TRACE(tested.payload);
+        show({{"URLs", {{{"url", linked.toStdString()}}}}});
+        ASSERT_EQ(render(pane->websiteField()).text, linked);
+        show(nlohmann::json::parse(tested.payload));
+        EXPECT_EQ(pane->websiteField()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(website(), tested.shown);
+        EXPECT_TRUE(pane->websiteUrl().isEmpty());
+    }
+}
+
+TEST_F(WebFormPane, CopyPutsExactlyTheFieldTextWithTheHint) {
+    show(R"({"fields": [{"name": "username", "value": " ann@example.org "},
+                        {"name": "password", "value": "p<a>ss wörd"}]})"_json);
+    fillClipboard(QStringLiteral("something else"));
+    pane->usernameCopyAction(nullptr);
+    EXPECT_EQ(clipboardText(), QStringLiteral(" ann@example.org "));
+    EXPECT_EQ(clipboardHint(), QByteArray("secret"));
+
+    pane->passwordCopyAction(nullptr);
+    EXPECT_EQ(clipboardText(), QStringLiteral("p<a>ss wörd")) << "the real password, unmasked";
+    EXPECT_EQ(clipboardHint(), QByteArray("secret"));
+
+    // The copy reads the field as it is now, not the payload.
+    pane->usernameField()->setText(QStringLiteral("typed"));
+    button("usernameCopyButton")->click();
+    EXPECT_EQ(clipboardText(), QStringLiteral("typed"));
+}
+
+TEST_F(WebFormPane, CopyingAnEmptyFieldEmptiesTheClipboardAndStillConfirms) {
+    show(R"({"fields": [{"name": "password", "value": "pw"}]})"_json);
+    fillClipboard(QStringLiteral("previous clipboard"));
+    button("usernameCopyButton")->click();
+    EXPECT_EQ(clipboardText(), QString());
+    EXPECT_EQ(clipboardHint(), QByteArray("secret"));
+    ASSERT_NE(pane->hud(), nullptr);
+    EXPECT_FALSE(pane->hud()->isHidden());
+}
+
+TEST_F(WebFormPane, TheOverlayIsMadeOnceShownAgainAndHidesByItself) {
+    show(R"({"fields": [{"name": "password", "value": "pw"}]})"_json);
+    EXPECT_EQ(pane->hud(), nullptr) << "no overlay before the first copy";
+
+    button("passwordCopyButton")->click();
+    ProgressHud* hud = pane->hud();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->parentWidget(), pane->view());
+    EXPECT_EQ(hud->mode(), ProgressHud::Mode::Text);
+    EXPECT_EQ(hud->labelText(), QStringLiteral("Copied to clipboard"));
+    EXPECT_FALSE(hud->isHidden());
+
+    button("usernameCopyButton")->click();
+    EXPECT_EQ(pane->hud(), hud);
+    EXPECT_TRUE(waitUntil([hud] { return hud->isHidden(); })) << "hidden about a second later";
+    EXPECT_EQ(pane->view()->findChildren<ProgressHud*>().size(), 1);
+
+    button("passwordCopyButton")->click();
+    EXPECT_EQ(pane->hud(), hud) << "shown again, not made again";
+    EXPECT_FALSE(hud->isHidden());
+    EXPECT_EQ(pane->view()->findChildren<ProgressHud*>().size(), 1);
+    EXPECT_TRUE(waitUntil([hud] { return hud->isHidden(); }));
+}
+
+TEST(WebFormPaneLifetime, ClosingThePaneCancelsThePendingHide) {
+    LoadedDetail scene = loadDetailScene();
+    ASSERT_NE(scene.webForm, nullptr);
+    scene.detail->showItem(FakeItem::login("L", R"({"URLs": []})"_json));
+    scene.webForm->passwordCopyAction(nullptr);
+    scene.webForm->passwordCopyAction(nullptr);
+    QPointer<ProgressHud> hud = scene.webForm->hud();
+    ASSERT_TRUE(hud);
+    scene.owner.reset();
+    EXPECT_FALSE(hud) << "the overlay went with the pane";
+    // The timers would have fired by now; with the pane gone they must not run.
+    QTest::qWait(webforms_WebFormViewController::hudHideDelayMilliseconds + 500);
+    SUCCEED();
+}
+
+class WebFormPaneInWindow : public WebFormPane {
+protected:
+    void SetUp() override {
+        WebFormPane::SetUp();
+        if (!scene.showActive()) {
+            GTEST_SKIP() << "the platform did not activate the window";
+        }
+    }
+
+    PopoverLabelViewController* reveal() {
+        button("passwordRevealButton")->click();
+        const auto presented = pane->presentedViewControllers();
+        return presented.size() == 1 ? dynamic_cast<PopoverLabelViewController*>(presented[0])
+                                     : nullptr;
+    }
+
+    void press(QWidget* focus, Qt::Key key) {
+        focus->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+    }
+};
+
+TEST_F(WebFormPaneInWindow, RevealShowsThePasswordFieldTextInThePopover) {
+    show(R"({"fields": [{"name": "password", "value": "<b>not bold</b> & more"}]})"_json);
+    PopoverLabelViewController* popover = reveal();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->stringValue(), QStringLiteral("<b>not bold</b> & more"));
+    ASSERT_NE(popover->label(), nullptr);
+    EXPECT_EQ(popover->label()->text(), QStringLiteral("<b>not bold</b> & more"));
+    EXPECT_EQ(popover->label()->textFormat(), Qt::PlainText);
+    QPointer<PopoverLabelViewController> closed = popover;
+    pane->dismissController(popover);
+    EXPECT_TRUE(waitUntil([&closed] { return closed.isNull(); })) << "gone once closed";
+
+    show(R"({"fields": [{"name": "username", "value": "no password"}]})"_json);
+    popover = reveal();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->label()->text(), QString());
+    pane->dismissController(popover);
+}
+
+TEST_F(WebFormPaneInWindow, ShortcutsCopyThroughTheSameActions) {
+    show(R"({"fields": [{"name": "username", "value": "ann"},
+                        {"name": "password", "value": "s3cret"}]})"_json);
+    QAbstractButton* revealButton = button("passwordRevealButton");
+
+    fillClipboard(QStringLiteral("x"));
+    press(revealButton, Qt::Key_B);
+    EXPECT_EQ(clipboardText(), QStringLiteral("ann"));
+    EXPECT_EQ(clipboardHint(), QByteArray("secret"));
+    ASSERT_NE(pane->hud(), nullptr) << "the shortcut confirms like the button";
+
+    press(revealButton, Qt::Key_C);
+    EXPECT_EQ(clipboardText(), QStringLiteral("s3cret"));
+
+    // In a field without selected text, Ctrl+C still copies the password.
+    fillClipboard(QStringLiteral("x"));
+    pane->usernameField()->deselect();
+    press(pane->usernameField(), Qt::Key_C);
+    EXPECT_EQ(clipboardText(), QStringLiteral("s3cret"));
+
+    // A masked field's selection is never copied as such: the password is.
+    fillClipboard(QStringLiteral("x"));
+    pane->passwordField()->setFocus();
+    pane->passwordField()->setSelection(0, 2);
+    press(pane->passwordField(), Qt::Key_C);
+    EXPECT_EQ(clipboardText(), QStringLiteral("s3cret"));
+}
+
+TEST_F(WebFormPaneInWindow, SelectedTextIsCopiedInsteadWithTheHint) {
+    show(R"({"fields": [{"name": "username", "value": "ann.example"},
+                        {"name": "password", "value": "s3cret"}],
+             "URLs": [{"url": "plain website text"}]})"_json);
+    fillClipboard(QStringLiteral("x"));
+    pane->usernameField()->setFocus();
+    pane->usernameField()->setSelection(0, 3);
+    press(pane->usernameField(), Qt::Key_C);
+    EXPECT_EQ(clipboardText(), QStringLiteral("ann"));
+    EXPECT_EQ(clipboardHint(), QByteArray("secret"));
+}
+
+TEST_F(WebFormPaneInWindow, ShortcutsRestWhileAnotherKindOfItemIsShown) {
+    show(R"({"fields": [{"name": "username", "value": "ann"},
+                        {"name": "password", "value": "s3cret"}]})"_json);
+    scene.detail->showItem(
+        FakeItem::withPayload("securenotes.SecureNote", "Note", R"({"notesPlain": "text"})"_json));
+    fillClipboard(QStringLiteral("untouched"));
+    QWidget* text = scene.unsupported->rawJSONScrollView();
+    press(text, Qt::Key_C);
+    press(text, Qt::Key_B);
+    EXPECT_EQ(clipboardText(), QStringLiteral("untouched"));
+}
+
+} // namespace
+} // namespace detailtests
