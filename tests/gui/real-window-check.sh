@@ -2,7 +2,9 @@
 # The real-window check: runs the built viewer on a private Xvfb display in a temporary home that
 # holds a vault written by make-vault, drives it with xdotool as a user would (pick the vault,
 # type the master password, Return), confirms from its standard output that the vault unlocked
-# and the browser was embedded, then closes the window and confirms that the process ended.
+# and the browser was embedded, selects a login with the keyboard and copies its password (Ctrl+C,
+# then the copy-password button), reading the clipboard back with xclip, then closes the window
+# and confirms that the process ended.
 #
 #   real-window-check.sh VORREL MAKE_VAULT DESCRIPTION.json PASSWORD
 #
@@ -238,13 +240,83 @@ step_close() {
     log "window closed, viewer ended"
 }
 
+# A login of the description that the outline's type-ahead reaches by its whole title (ASCII,
+# no other row starts with it), and the password the login pane shows for it: the last field
+# named "password", else the last one designated "password". Prints the title, then the password.
+pick_login() {
+    python3 - "$description" <<'PYTHON'
+import json, sys
+items = json.load(open(sys.argv[1], encoding="utf-8")).get("items", [])
+rows = [item.get("title", "") for item in items] + [item.get("type", "webforms.WebForm") for item in items]
+for item in items:
+    title = item.get("title", "")
+    if item.get("type", "webforms.WebForm") != "webforms.WebForm" or not title.isascii() or not title:
+        continue
+    if sum(1 for row in rows if row.startswith(title)) != 1:
+        continue
+    fields = [f for f in item.get("payload", {}).get("fields", []) if isinstance(f.get("value"), str)]
+    named = [f["value"] for f in fields if f.get("name") == "password"]
+    designated = [f["value"] for f in fields if f.get("designation") == "password"]
+    secret = (named or designated or [""])[-1]
+    if secret and "\n" not in secret:
+        print(title)
+        print(secret)
+        sys.exit(0)
+sys.exit(1)
+PYTHON
+}
+
+login_title=
+login_secret=
+
+clipboard_is_secret() {
+    [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$login_secret" ]]
+}
+
+# Ctrl+C copies the shown login's password while the outline has the keyboard focus.
+press_copy_shortcut() {
+    xdotool key --clearmodifiers ctrl+c
+    sleep 0.2
+    clipboard_is_secret
+}
+
+# The copy-password button, reached with Tab from the outline and pressed with Space.
+press_copy_button() {
+    printf 'not the password' | xclip -i -selection clipboard
+    clipboard_is_secret && fail "the clipboard could not be reset"
+    # Outline, username field, its copy button, password field, then the password's copy button.
+    xdotool key --clearmodifiers Tab Tab Tab Tab space
+    wait_until "the copy-password button to copy the password" clipboard_is_secret
+}
+
+step_copy_password() {
+    local picked
+    picked=$(pick_login) || fail "the description has no login the outline can reach by title"
+    { IFS= read -r login_title; IFS= read -r login_secret; } <<<"$picked"
+    focus_window "$main_window"
+    # Type-ahead in the focused outline selects the login's row.
+    xdotool type --clearmodifiers --delay 30 -- "$login_title"
+    wait_until "Ctrl+C to copy the password of '$login_title'" press_copy_shortcut
+    local targets
+    targets=$(xclip -o -selection clipboard -t TARGETS 2>/dev/null || true)
+    grep -qx 'x-kde-passwordManagerHint' <<<"$targets" ||
+        fail "the copy lacks the x-kde-passwordManagerHint target"
+    [[ "$(xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null)" == secret ]] ||
+        fail "the password-manager hint is not 'secret'"
+    screenshot 4-copied
+    log "Ctrl+C copied the password of '$login_title' (with the clipboard hint)"
+    press_copy_button
+    log "the copy-password button copied it too"
+}
+
 main() {
-    require Xvfb xdotool python3
+    require Xvfb xdotool xclip python3
     start_display
     make_home
     start_viewer
     step_pick_vault
     step_unlock
+    step_copy_password
     step_close
     log "passed"
 }
