@@ -1,6 +1,7 @@
 #include "detail/PasswordAccessibilityGuard.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QString>
 
@@ -99,3 +100,13 @@ void PasswordAccessibilityGuard::handleUpdate(QAccessibleEvent* event) {
         return;
     }
 }
+
+namespace {
+
+// From the application's start, so that the unlock scene's password field is covered too.
+void installAtStart() {
+    PasswordAccessibilityGuard::install();
+}
+Q_COREAPP_STARTUP_FUNCTION(installAtStart)
+
+} // namespace

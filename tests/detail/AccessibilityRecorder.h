@@ -6,8 +6,8 @@
 
 namespace detailtests {
 
-// An accessibility update handler, installed by the test main before anything else, so that it
-// sits behind every handler installed later and sees what they pass on. (With the offscreen
+// An accessibility update handler, installed by the test main before the QApplication exists, so
+// that it sits behind every handler installed later and sees what they pass on. (With the offscreen
 // platform, Qt itself delivers no updates: only handlers that forward by hand reach it.)
 class AccessibilityRecorder {
 public:

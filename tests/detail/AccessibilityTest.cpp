@@ -107,8 +107,7 @@ TEST(DetailAccessibility, TheMaskedPasswordFieldNeverExposesItsText) {
 }
 
 TEST(DetailAccessibility, TheGuardMasksTheTextEventsOfMaskedFieldsOnly) {
-    LoadedDetail scene = loadDetailScene();
-    ASSERT_TRUE(PasswordAccessibilityGuard::isInstalled()) << "the login pane installs it";
+    ASSERT_TRUE(PasswordAccessibilityGuard::isInstalled()) << "installed at the start";
     QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(nullptr);
     QAccessible::installUpdateHandler(current);
     EXPECT_EQ(current, &PasswordAccessibilityGuard::handleUpdate) << "in front of the others";

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication application(argc, argv);
+    // Before the application exists: the password guard puts itself in front when it starts.
     detailtests::AccessibilityRecorder::install();
+    QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
