@@ -19,6 +19,7 @@ description=$3
 password=$4
 step_timeout=${VORREL_GUI_STEP_TIMEOUT:-30}
 
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorrel-gui-XXXXXX")
 home=$work/home
 output=$work/stdout
@@ -90,7 +91,9 @@ make_home() {
 }
 
 start_viewer() {
+    # In the sanitizer build, leaks of the libraries below Qt are not the viewer's.
     HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=xcb \
+        LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-suppressions.txt \
         "$vorrel" >"$output" 2>"$work/stderr" &
     app_pid=$!
     log "viewer started (pid $app_pid)"
