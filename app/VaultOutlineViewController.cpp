@@ -5,6 +5,9 @@
 #include "vault/VaultItem.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -13,6 +16,56 @@ using ItemSlot = std::shared_ptr<VaultItem>;
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One member of a category while it is sorted: its title's first eight bytes as a number that
+// orders as the bytes do (zero-padded; a tie is settled on the whole title), the title itself in
+// a buffer of all the category's titles, and the member's place before the sort.
+struct SortKey {
+    std::uint64_t prefix;
+    std::uint32_t offset;
+    std::uint32_t length;
+    std::uint32_t position;
+};
+
+std::uint64_t titlePrefix(std::string_view title) {
+    std::uint64_t prefix = 0;
+    for (std::size_t index = 0; index < sizeof prefix; ++index) {
+        const unsigned byte = index < title.size() ? static_cast<unsigned char>(title[index]) : 0U;
+        prefix = (prefix << 8) | byte;
+    }
+    return prefix;
+}
+
+// Bytewise by title, equal titles in their present order (a stable sort). Comparing through the
+// items themselves touches a cache line of a different heap block at every step, which for tens
+// of thousands of items made the sort the slowest part of loading the outline; the keys and the
+// titles' copies lie together, and most comparisons end at the prefix.
+void sortByTitle(std::vector<ItemSlot>& members) {
+    std::string titles;
+    std::vector<SortKey> keys;
+    keys.reserve(members.size());
+    for (std::size_t position = 0; position < members.size(); ++position) {
+        const std::string& title = members[position]->title();
+        keys.push_back({titlePrefix(title), static_cast<std::uint32_t>(titles.size()),
+                        static_cast<std::uint32_t>(title.size()),
+                        static_cast<std::uint32_t>(position)});
+        titles += title;
+    }
+    const std::string_view all = titles;
+    std::ranges::sort(keys, [all](const SortKey& a, const SortKey& b) {
+        if (a.prefix != b.prefix) {
+            return a.prefix < b.prefix;
+        }
+        const int order = all.substr(a.offset, a.length).compare(all.substr(b.offset, b.length));
+        return order != 0 ? order < 0 : a.position < b.position;
+    });
+    std::vector<ItemSlot> sorted;
+    sorted.reserve(members.size());
+    for (const SortKey& key : keys) {
+        sorted.push_back(std::move(members[key.position]));
+    }
+    members = std::move(sorted);
 }
 
 } // namespace
@@ -69,11 +122,7 @@ void VaultOutlineViewController::addItems(const std::vector<std::shared_ptr<Vaul
         current->items().push_back(item);
     }
     for (auto& [type, category] : m_items) {
-        auto& members = category.items();
-        // Bytewise by title: a strict weak order, stable so that equal titles keep index order.
-        std::stable_sort(members.begin(), members.end(), [](const ItemSlot& a, const ItemSlot& b) {
-            return a->title() < b->title();
-        });
+        sortByTitle(category.items());
     }
     rebuildIndex();
     if (m_outlineView) {

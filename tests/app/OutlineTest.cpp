@@ -9,8 +9,11 @@
 #include "vault/Vault.h"
 #include "vault/VaultItem.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -114,6 +117,8 @@ TEST_F(Outline, GroupsByTypeSortsByTitleBytewiseAndExpandsEverything) {
     EXPECT_EQ(rows(), (std::vector<std::string>{"passwords.Password", "  NAS", "webforms.WebForm",
                                                 "  Alpha", "  Zeta", "  ab", "  abc", "  alpha",
                                                 "  beta", "  \xc3\x89mile", "  \xc3\x98resund"}));
+    // Uniform row heights let a long outline scroll without measuring every row.
+    EXPECT_TRUE(view().uniformRowHeights());
     for (const auto& [type, category] : m_controller->items()) {
         EXPECT_EQ(category.type(), type);
         EXPECT_TRUE(view().isExpanded(view().outlineModel()->indexForItem(
@@ -126,6 +131,27 @@ TEST_F(Outline, AddingAgainKeepsTheGroupingAndSortsTheNewItemsIn) {
     m_controller->addItems({item("A", "c"), item("C", "y")});
     EXPECT_EQ(rows(), (std::vector<std::string>{"A", "  b", "  c", "  d", "B", "  x", "C", "  y"}));
     EXPECT_EQ(m_controller->items().at("A").items().size(), 3U);
+}
+
+// Many titles that share long prefixes, repeat, are empty, hold NUL or bytes above 0x7f: the
+// order is std::string's, equal titles in index order, as a plain stable sort gives it.
+TEST_F(Outline, SortsLikeAStableBytewiseSortOfTheTitles) {
+    const std::string pieces[] = {"a", "b", std::string(1, '\0'), "\xff", "\xc3\xa9", "aaaaaaaa"};
+    std::uint32_t state = 12345;
+    std::vector<std::shared_ptr<VaultItem>> added;
+    for (int index = 0; index < 600; ++index) {
+        std::string title;
+        state = state * 1103515245U + 12345U;
+        for (std::uint32_t length = (state >> 16) % 5; length > 0; --length) {
+            state = state * 1103515245U + 12345U;
+            title += pieces[(state >> 16) % std::size(pieces)];
+        }
+        added.push_back(item("T", title));
+    }
+    m_controller->addItems(added);
+    std::vector<std::shared_ptr<VaultItem>> expected = added;
+    std::ranges::stable_sort(expected, {}, [](const auto& each) { return each->title(); });
+    EXPECT_EQ(m_controller->items().at("T").items(), expected);
 }
 
 TEST_F(Outline, AnswersTheDataSourceQuestions) {
