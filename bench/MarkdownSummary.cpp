@@ -106,9 +106,16 @@ void MarkdownSummary::ReportRuns(const std::vector<Run>& runs) {
     for (const auto& [name, counter] : chosen->counters) {
         counters.emplace_back(name, counter.value);
     }
-    rows_.push_back(
-        {nameOf(*chosen), milliseconds(chosen->GetAdjustedRealTime(), chosen->time_unit),
-         milliseconds(chosen->GetAdjustedCPUTime(), chosen->time_unit), std::move(counters)});
+    Row row{nameOf(*chosen), milliseconds(chosen->GetAdjustedRealTime(), chosen->time_unit),
+            milliseconds(chosen->GetAdjustedCPUTime(), chosen->time_unit), std::move(counters)};
+    // Without --benchmark_report_aggregates_only the repetitions come first, then their
+    // aggregates: the median replaces the middle repetition.
+    const auto earlier = std::ranges::find(rows_, row.name, &Row::name);
+    if (earlier != rows_.end()) {
+        *earlier = std::move(row);
+    } else {
+        rows_.push_back(std::move(row));
+    }
 }
 
 void MarkdownSummary::Finalize() {

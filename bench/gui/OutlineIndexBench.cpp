@@ -1,0 +1,140 @@
+// The item index as the browser loads it: Vault::loadContents, then the outline's addItems
+// (group by type, sort each type by title, reload the outline view and expand it whole), against
+// the bare JSON parse of bench/IndexBench.cpp. Two rows take it apart: addItems alone, and the
+// grouping and sorting without an outline view.
+#include "app/VaultOutlineViewController.h"
+#include "bench/BenchVault.h"
+#include "bench/IndexRowCounts.h"
+#include "bench/MarkdownSummary.h"
+#include "bench/gui/OffscreenApplication.h"
+#include "resources/MainStoryboard.h"
+#include "toolkit/OutlineModel.h"
+#include "toolkit/OutlineView.h"
+#include "toolkit/Storyboard.h"
+#include "toolkit/ViewController.h"
+#include "vault/Vault.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::size_t rows(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0));
+}
+
+// The outline scene as the storyboard makes it, its view loaded: the controller is the data
+// source of a real OutlineView.
+struct OutlineScene {
+    std::unique_ptr<ViewController> controller;
+    VaultOutlineViewController* outline = nullptr;
+
+    static OutlineScene make() {
+        OutlineScene scene;
+        scene.controller = mainStoryboard().instantiateController("Outline");
+        scene.outline = dynamic_cast<VaultOutlineViewController*>(scene.controller.get());
+        if (scene.outline != nullptr) {
+            scene.controller->view();
+        }
+        return scene;
+    }
+};
+
+std::shared_ptr<Vault> loadedVault(const BenchVault& folder) {
+    auto vault = Vault::initWithPath(folder.path(), Vault::Host::Dropbox);
+    return vault->loadContents() ? vault : nullptr;
+}
+
+// Every category expanded and every item shown once: what the user must see.
+bool showsEveryItem(const VaultOutlineViewController& outline, std::size_t items) {
+    const OutlineView* view = outline.outlineView();
+    if (view == nullptr) {
+        return false;
+    }
+    const OutlineModel& model = *view->outlineModel();
+    std::size_t shown = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex category = model.index(row, 0);
+        if (!view->isExpanded(category)) {
+            return false;
+        }
+        shown += static_cast<std::size_t>(model.rowCount(category));
+    }
+    return shown == items;
+}
+
+void loadContentsAddItems(benchmark::State& state) {
+    OffscreenApplication::ensure();
+    const BenchVault& folder = BenchVault::withIndexRows(rows(state));
+    std::shared_ptr<Vault> vault;
+    OutlineScene scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene = {};
+        vault = Vault::initWithPath(folder.path(), Vault::Host::Dropbox);
+        scene = OutlineScene::make();
+        state.ResumeTiming();
+        if (scene.outline == nullptr || !vault->loadContents()) {
+            state.SkipWithError("no outline scene, or loadContents failed");
+            break;
+        }
+        scene.outline->addItems(vault->items());
+    }
+    if (scene.outline != nullptr && !showsEveryItem(*scene.outline, rows(state))) {
+        state.SkipWithError("the outline does not show every item expanded");
+    }
+    state.counters["rows"] = static_cast<double>(rows(state));
+}
+
+void addItems(benchmark::State& state) {
+    OffscreenApplication::ensure();
+    const auto vault = loadedVault(BenchVault::withIndexRows(rows(state)));
+    OutlineScene scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene = OutlineScene::make();
+        state.ResumeTiming();
+        if (scene.outline == nullptr || !vault) {
+            state.SkipWithError("no outline scene, or loadContents failed");
+            break;
+        }
+        scene.outline->addItems(vault->items());
+    }
+    if (scene.outline != nullptr && !showsEveryItem(*scene.outline, rows(state))) {
+        state.SkipWithError("the outline does not show every item expanded");
+    }
+    state.counters["rows"] = static_cast<double>(rows(state));
+}
+
+// A controller made directly has no outline view: this is the grouping and sorting alone.
+void addItemsWithoutView(benchmark::State& state) {
+    OffscreenApplication::ensure();
+    const auto vault = loadedVault(BenchVault::withIndexRows(rows(state)));
+    std::unique_ptr<VaultOutlineViewController> outline;
+    for (auto _ : state) {
+        state.PauseTiming();
+        outline = std::make_unique<VaultOutlineViewController>();
+        state.ResumeTiming();
+        if (!vault) {
+            state.SkipWithError("loadContents failed");
+            break;
+        }
+        outline->addItems(vault->items());
+        benchmark::DoNotOptimize(outline->items());
+    }
+    state.counters["rows"] = static_cast<double>(rows(state));
+}
+
+BENCHMARK(loadContentsAddItems)->Name("Index/loadContentsAddItems")->Apply(IndexRowCounts::apply);
+BENCHMARK(addItems)->Name("Index/addItems")->Apply(IndexRowCounts::apply);
+BENCHMARK(addItemsWithoutView)->Name("Index/addItemsWithoutView")->Apply(IndexRowCounts::apply);
+
+[[maybe_unused]] const bool ratiosRegistered = [] {
+    const std::string n = std::to_string(IndexRowCounts::largest);
+    MarkdownSummary::addRatio("loadContents + addItems / JSON parse, " + n + " rows",
+                              "Index/loadContentsAddItems/" + n, "Index/JsonParse/" + n, "<= 2");
+    return true;
+}();
+
+} // namespace
