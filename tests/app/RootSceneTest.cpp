@@ -118,6 +118,11 @@ TEST(RootScene, FirstLaunchPresentsTheSelectionScene) {
     ASSERT_NE(launched.selection(), nullptr);
     EXPECT_EQ(launched.selection()->mainViewController(), &launched.root());
     EXPECT_TRUE(launched.selection()->view()->isVisible());
+    // A dialog over the main window that blocks it until the vault is picked.
+    QWidget* dialog = launched.selection()->presentationWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->parentWidget(), launched.window->view());
     EXPECT_EQ(launched.root().vault(), nullptr);
     EXPECT_NE(launched.auth(), nullptr);
     EXPECT_EQ(launched.auth()->mainViewController(), &launched.root());
