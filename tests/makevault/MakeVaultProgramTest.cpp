@@ -2,6 +2,7 @@
 #include "tests/makevault/WrittenVault.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -16,6 +17,15 @@ int run(const std::string& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A path in single quotes for the shell. Appended to, not prepended to: g++ 12 at -O3 sees an
+// overlapping copy in "'" + a temporary string.
+std::string quoted(const std::filesystem::path& path) {
+    std::string text = "'";
+    text += path.string();
+    text += '\'';
+    return text;
+}
+
 class MakeVaultProgramTest : public ::testing::Test {
 protected:
     std::string describe(const std::string& text) const {
@@ -23,7 +33,7 @@ protected:
         std::ofstream(path) << text;
         return "'" + path + "'";
     }
-    std::string folder() const { return "'" + (temp_.path() / "v.agilekeychain").string() + "'"; }
+    std::string folder() const { return quoted(temp_.path() / "v.agilekeychain"); }
     WrittenVault vault() const { return WrittenVault(temp_.path() / "v.agilekeychain"); }
 
     TempFolder temp_;
@@ -46,8 +56,7 @@ TEST_F(MakeVaultProgramTest, RejectsBadInputWithStatusTwo) {
     EXPECT_EQ(run(describe(R"({"password": "p", "colour": 1})") + " " + folder() + " 2>/dev/null"),
               2);
     EXPECT_EQ(run(describe(R"({"password": )") + " " + folder() + " 2>/dev/null"), 2);
-    EXPECT_EQ(
-        run("'" + (temp_.path() / "missing.json").string() + "' " + folder() + " 2>/dev/null"), 2);
+    EXPECT_EQ(run(quoted(temp_.path() / "missing.json") + " " + folder() + " 2>/dev/null"), 2);
     EXPECT_EQ(run(folder() + " 2>/dev/null"), 2);
     EXPECT_FALSE(std::filesystem::exists(temp_.path() / "v.agilekeychain"));
 }

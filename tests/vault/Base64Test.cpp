@@ -57,7 +57,7 @@ TEST(Base64, RoundTripsEveryByteValueAtEveryLengthRemainder) {
     const Bytes blob = patternBytes(1056);
     std::string text = base64Encode(blob);
     for (std::size_t at = 76; at < text.size(); at += 77) {
-        text.insert(at, "\n");
+        text.insert(at, 1, '\n');
     }
     EXPECT_EQ(Base64::decode(text), blob);
     EXPECT_EQ(Base64::decode(base64Encode(all)), all);

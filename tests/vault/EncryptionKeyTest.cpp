@@ -3,9 +3,11 @@
 #include "tests/support/StdoutCapture.h"
 #include "tests/vault/TestBytes.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -201,10 +203,12 @@ Bytes blobWithBadPadding(const Bytes& salt, std::span<const std::uint8_t> key,
                          std::span<const std::uint8_t> iv) {
     Bytes block = patternBytes(16, 43);
     block.back() = 0x00;
-    Bytes blob = vaulttest::bytesOf("Salted__");
-    blob.insert(blob.end(), salt.begin(), salt.end());
+    static constexpr std::string_view header = "Salted__";
     const Bytes ciphertext = vaulttest::encryptCbcRaw(key, iv, block);
-    blob.insert(blob.end(), ciphertext.begin(), ciphertext.end());
+    // Filled in place: appending to the header trips g++ 12's bounds warnings at -O3.
+    Bytes blob(header.size() + salt.size() + ciphertext.size());
+    auto next = std::ranges::copy(header, blob.begin()).out;
+    std::ranges::copy(ciphertext, std::ranges::copy(salt, next).out);
     return blob;
 }
 

@@ -601,7 +601,8 @@ TEST_F(HostileVault, JsonNestedAHundredThousandLevels) {
     for (std::size_t i = 0; i < depth; ++i) {
         objects += "{\"a\":";
     }
-    objects += "0" + std::string(depth, '}');
+    objects += '0';
+    objects.append(depth, '}');
     for (const std::string& deep : {closed, open, objects}) {
         const std::string head = deep.substr(0, 6);
         writeMain("encryptionKeys.js", deep);

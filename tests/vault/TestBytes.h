@@ -2,6 +2,7 @@
 
 #include "vault/Bytes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <openssl/evp.h>
@@ -84,10 +85,12 @@ inline Bytes saltedBlob(std::span<const std::uint8_t> password, std::span<const 
     unsigned char iv[16];
     EVP_BytesToKey(EVP_aes_128_cbc(), EVP_md5(), salt.data(), password.data(),
                    static_cast<int>(password.size()), 1, key, iv);
-    Bytes blob = bytesOf("Salted__");
-    blob.insert(blob.end(), salt.begin(), salt.end());
-    const std::size_t start = blob.size();
-    blob.resize(start + plaintext.size() + 16);
+    // Sized once and filled in place: appending to the 8 header bytes trips g++ 12's bounds
+    // warnings (false positives) at -O3.
+    static constexpr std::string_view header = "Salted__";
+    const std::size_t start = header.size() + salt.size();
+    Bytes blob(start + plaintext.size() + 16);
+    std::ranges::copy(salt, std::ranges::copy(header, blob.begin()).out);
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
     int written = 0;
     int finalWritten = 0;

@@ -193,9 +193,12 @@ TEST_F(ItemFiles, InfoAddsTheDecryptedPayloadToTheFilesMembers) {
 TEST_F(ItemFiles, DecodesBase64BrokenByLineBreaksAndEndedByNul) {
     json file = itemFile(R"({"a":"b"})");
     std::string text = file["encrypted"];
-    text.insert(20, "\n");
-    text.insert(10, "\r\n");
-    file["encrypted"] = text + std::string(1, '\0');
+    // Characters, not strings, are inserted: g++ 12 at -O3 sees overlapping copies in the latter.
+    text.insert(20, 1, '\n');
+    text.insert(10, 1, '\n');
+    text.insert(10, 1, '\r');
+    text.push_back('\0');
+    file["encrypted"] = text;
     writeItemFile(file.dump());
     unlock();
     const auto info = item()->info();
