@@ -44,11 +44,12 @@ void webforms_WebFormViewController::viewDidLoad() {
 }
 
 void webforms_WebFormViewController::clearInfo() {
+    // setText, unlike clear(), keeps no undo step holding the removed text (a password).
     if (QLineEdit* field = usernameField()) {
-        field->clear();
+        field->setText(QString());
     }
     if (QLineEdit* field = passwordField()) {
-        field->clear();
+        field->setText(QString());
     }
     m_websiteUrl.clear();
     if (QLabel* field = websiteField()) {
@@ -129,9 +130,14 @@ void webforms_WebFormViewController::showCopiedHUD() {
 }
 
 void webforms_WebFormViewController::hideHudLater() {
-    // The pane is the timer's context: closing the pane cancels the hide instead of running it
-    // on a destroyed pane.
-    QTimer::singleShot(hudHideDelayMilliseconds, this, [this] {
+    // One timer per copy, owned by the pane: closing the pane cancels the hides still pending,
+    // and nothing of them outlives it (QTimer::singleShot keeps its timer alive until the
+    // interval has passed, even once its context is gone). The hide itself runs as a queued call
+    // on the GUI thread, dropped as well if the pane goes first.
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        timer->deleteLater();
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -141,6 +147,7 @@ void webforms_WebFormViewController::hideHudLater() {
             },
             Qt::QueuedConnection);
     });
+    timer->start(hudHideDelayMilliseconds);
 }
 
 void webforms_WebFormViewController::prepareForSegue(const Segue& segue, QObject* /*sender*/) {

@@ -47,7 +47,8 @@ public:
     static QString noWebsiteText();
 
     // Shows the overlay (made on the first call, shown again later) and hides it about a second
-    // later. Every call schedules its own hide; a closed pane cancels the pending ones.
+    // later. Every call schedules its own hide (a one-shot timer owned by the pane), so quick
+    // repeated copies hide it a second after the first; a closed pane cancels the pending ones.
     virtual void showCopiedHUD();
     virtual void usernameCopyAction(QObject* sender);
     virtual void passwordCopyAction(QObject* sender);

@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTimer>
 
 namespace detailtests {
 namespace {
@@ -52,6 +53,10 @@ protected:
     QString username() const { return pane->usernameField()->text(); }
     QString password() const { return pane->passwordField()->text(); }
     QString website() const { return pane->websiteField()->text(); }
+    // The one-shot hide timers the pane holds.
+    qsizetype pendingHides() const {
+        return pane->findChildren<QTimer*>(Qt::FindDirectChildrenOnly).size();
+    }
     QAbstractButton* button(const char* name) const {
         return pane->view()->findChild<QAbstractButton*>(QString::fromLatin1(name));
     }
@@ -284,7 +289,10 @@ TEST_F(WebFormPane, TheOverlayIsMadeOnceShownAgainAndHidesByItself) {
 
     button("usernameCopyButton")->click();
     EXPECT_EQ(pane->hud(), hud);
+    // Each copy schedules its own hide; the second neither cancels nor restarts the first.
+    EXPECT_EQ(pendingHides(), 2);
     EXPECT_TRUE(waitUntil([hud] { return hud->isHidden(); })) << "hidden about a second later";
+    EXPECT_TRUE(waitUntil([this] { return pendingHides() == 0; }));
     EXPECT_EQ(pane->view()->findChildren<ProgressHud*>().size(), 1);
 
     button("passwordCopyButton")->click();
@@ -302,11 +310,18 @@ TEST(WebFormPaneLifetime, ClosingThePaneCancelsThePendingHide) {
     scene.webForm->passwordCopyAction(nullptr);
     QPointer<ProgressHud> hud = scene.webForm->hud();
     ASSERT_TRUE(hud);
+    QList<QPointer<QTimer>> timers;
+    for (QTimer* timer : scene.webForm->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+        timers.append(timer);
+    }
+    ASSERT_EQ(timers.size(), 2);
     scene.owner.reset();
     EXPECT_FALSE(hud) << "the overlay went with the pane";
-    // The timers would have fired by now; with the pane gone they must not run.
-    QTest::qWait(webforms_WebFormViewController::hudHideDelayMilliseconds + 500);
-    SUCCEED();
+    for (const auto& timer : timers) {
+        EXPECT_FALSE(timer) << "a pending hide outlived its pane";
+    }
+    // Past the hides' time: nothing may touch the destroyed pane (the sanitizer build checks).
+    QTest::qWait(webforms_WebFormViewController::hudHideDelayMilliseconds + 300);
 }
 
 class WebFormPaneInWindow : public WebFormPane {
