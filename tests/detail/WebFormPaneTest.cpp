@@ -415,6 +415,12 @@ TEST_F(WebFormPaneInWindow, ShortcutsRestWhileAnotherKindOfItemIsShown) {
     press(text, Qt::Key_C);
     press(text, Qt::Key_B);
     EXPECT_EQ(clipboardText(), QStringLiteral("untouched"));
+
+    // The payload's text copies its selection, with the hint too.
+    scene.unsupported->rawJSONScrollView()->selectAll();
+    press(text, Qt::Key_C);
+    EXPECT_EQ(clipboardText(), QStringLiteral("{\n    notesPlain = text;\n}"));
+    EXPECT_EQ(clipboardHint(), QByteArray("secret"));
 }
 
 } // namespace
