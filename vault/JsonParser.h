@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -17,6 +18,15 @@ public:
     JsonParser() = delete;
 
     static std::optional<nlohmann::json> parse(std::string_view text);
+
+    // For text whose top-level value is an array: checks and parses it exactly as parse() does,
+    // but hands each element of the array to `element` as soon as the element is complete,
+    // instead of building the array (the item index holds a row per item, and its rows are wanted
+    // one by one). False when parse() would fail or the top-level value is not an array; the
+    // elements handed over before that was found are then to be discarded. An exception from
+    // `element` counts as a failure too.
+    static bool parseArrayElements(std::string_view text,
+                                   const std::function<void(nlohmann::json&&)>& element);
 
     // Whether the arrays and objects of `text` nest at most `maxDepth` levels. Brackets inside
     // strings do not count. Meant for text about to be parsed; on malformed text the answer only

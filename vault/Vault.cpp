@@ -65,28 +65,23 @@ std::expected<void, Vault::AuthenticateError> Vault::authenticate(std::string_vi
 }
 
 std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
-    std::optional<nlohmann::json> parsed;
-    {
-        // The text goes as soon as it is parsed: the index can be large.
-        const auto text = FileReader::readAll(contentHubPath());
-        if (!text) {
-            return std::unexpected(VaultError::LoadContentError::FailLoadFile);
-        }
-        parsed = JsonParser::parse(*text);
+    const auto text = FileReader::readAll(contentHubPath());
+    if (!text) {
+        return std::unexpected(VaultError::LoadContentError::FailLoadFile);
     }
-    if (!parsed || !parsed->is_array()) {
-        return std::unexpected(VaultError::LoadContentError::InvalidFile);
-    }
-
-    auto& rows = parsed->get_ref<nlohmann::json::array_t&>();
+    // Row by row: each row becomes an item (or is skipped) as soon as it is parsed, so the index
+    // never exists as a whole JSON tree beside its items. Built as one tree, it took more memory
+    // and time than the items themselves, and freeing it again more time still.
     std::vector<std::shared_ptr<VaultItem>> loaded = items();
-    loaded.reserve(loaded.size() + rows.size());
     const std::weak_ptr<Vault> self = weak_from_this();
-    for (nlohmann::json& row : rows) {
+    const bool parsed = JsonParser::parseArrayElements(*text, [&](nlohmann::json&& row) {
         auto item = VaultItem::initWithVault(self, std::move(row));
         if (item) {
             loaded.push_back(std::move(*item));
         }
+    });
+    if (!parsed) {
+        return std::unexpected(VaultError::LoadContentError::InvalidFile);
     }
     setItems(std::move(loaded));
     return {};

@@ -1,7 +1,10 @@
 #include "vault/JsonParser.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,6 +90,62 @@ TEST(JsonParser, BracketsInsideStringsDoNotCountAsNesting) {
     EXPECT_TRUE(JsonParser::nestingWithin(R"(["\u005c"])", 1));
     // An unterminated string leaves the verdict to the parser.
     EXPECT_TRUE(JsonParser::nestingWithin(R"([" [[[[)", 1));
+}
+
+// Element by element, the result must be parse()'s: the same values, and a failure wherever
+// parse() fails or its value is no array.
+TEST(JsonParser, ArrayElementsAreWhatParseGives) {
+    const std::string cases[] = {
+        "[]",
+        " [ ] ",
+        R"(["a",1,-2,18446744073709551615,2.5,true,false,null])",
+        R"([["id","type","title","https:\/\/x",1300000000,"",0,"N"],["b",[],{}]])",
+        R"([{"a":{"b":[1,{"c":[]}]},"a":2,"d":[[[]],{}]},[[1,[2,[3]]],4]])",
+        R"([{"k":1,"k":{"x":[1,2]}}])",
+        R"(["\u00e9\u6771\ud83d\ude00"])",
+        // What parse() refuses, or what is no array.
+        "",
+        "{}",
+        R"({"a":[1]})",
+        "42",
+        "\"text\"",
+        "null",
+        "[1,]",
+        "[1] [2]",
+        "[1e999]",
+        "[\"\xFF\"]",
+        "[[1,2]",
+        std::string("[1]\0", 4),
+        std::string("[\"a\0b\"]", 7),
+        nested(JsonParser::kMaxDepth, "[", "1", "]"),
+        nested(JsonParser::kMaxDepth + 1, "[", "1", "]"),
+    };
+    for (const auto& text : cases) {
+        const auto whole = JsonParser::parse(text);
+        std::vector<nlohmann::json> elements;
+        const bool parsed = JsonParser::parseArrayElements(
+            text, [&](nlohmann::json&& element) { elements.push_back(std::move(element)); });
+        ASSERT_EQ(parsed, whole && whole->is_array()) << text;
+        if (parsed) {
+            EXPECT_EQ(nlohmann::json(elements), *whole) << text;
+        }
+    }
+}
+
+TEST(JsonParser, ArrayElementsComeOneByOneAndAnEscapingExceptionIsAFailure) {
+    std::size_t seen = 0;
+    EXPECT_FALSE(JsonParser::parseArrayElements("[1,2,3]", [&](nlohmann::json&& element) {
+        ++seen;
+        if (element == 2) {
+            throw std::runtime_error("enough");
+        }
+    }));
+    EXPECT_EQ(seen, 2U);
+
+    // A fault found late: the earlier elements were handed over, the answer is still false.
+    seen = 0;
+    EXPECT_FALSE(JsonParser::parseArrayElements("[1,2,3,", [&](nlohmann::json&&) { ++seen; }));
+    EXPECT_EQ(seen, 3U);
 }
 
 } // namespace
