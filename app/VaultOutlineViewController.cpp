@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,36 +38,44 @@ std::uint64_t titlePrefix(std::string_view title) {
     return prefix;
 }
 
-// Bytewise by title, equal titles in their present order (a stable sort). Comparing through the
-// items themselves touches a cache line of a different heap block at every step, which for tens
-// of thousands of items made the sort the slowest part of loading the outline; the keys and the
-// titles' copies lie together, and most comparisons end at the prefix.
-void sortByTitle(std::vector<ItemSlot>& members) {
-    std::string titles;
-    std::vector<SortKey> keys;
-    keys.reserve(members.size());
-    for (std::size_t position = 0; position < members.size(); ++position) {
-        const std::string& title = members[position]->title();
-        keys.push_back({titlePrefix(title), static_cast<std::uint32_t>(titles.size()),
-                        static_cast<std::uint32_t>(title.size()),
-                        static_cast<std::uint32_t>(position)});
-        titles += title;
+// Puts a category's members in order: bytewise by title, equal titles in their present order (a
+// stable sort). Comparing through the items themselves touches a cache line of a different heap
+// block at every step, which for tens of thousands of items made the sort the slowest part of
+// loading the outline; here the keys and the titles' copies lie together, most comparisons end
+// at the prefix, and each title is read once, while its item is at hand anyway.
+class TitleSort {
+public:
+    // The next member's title, in the order of the members.
+    void add(const std::string& title) {
+        m_keys.push_back({titlePrefix(title), static_cast<std::uint32_t>(m_titles.size()),
+                          static_cast<std::uint32_t>(title.size()),
+                          static_cast<std::uint32_t>(m_keys.size())});
+        m_titles += title;
     }
-    const std::string_view all = titles;
-    std::ranges::sort(keys, [all](const SortKey& a, const SortKey& b) {
-        if (a.prefix != b.prefix) {
-            return a.prefix < b.prefix;
+
+    // `members` holds the members whose titles were added, in that order.
+    void apply(std::vector<ItemSlot>& members) {
+        const std::string_view all = m_titles;
+        std::ranges::sort(m_keys, [all](const SortKey& a, const SortKey& b) {
+            if (a.prefix != b.prefix) {
+                return a.prefix < b.prefix;
+            }
+            const int order =
+                all.substr(a.offset, a.length).compare(all.substr(b.offset, b.length));
+            return order != 0 ? order < 0 : a.position < b.position;
+        });
+        std::vector<ItemSlot> sorted;
+        sorted.reserve(members.size());
+        for (const SortKey& key : m_keys) {
+            sorted.push_back(std::move(members[key.position]));
         }
-        const int order = all.substr(a.offset, a.length).compare(all.substr(b.offset, b.length));
-        return order != 0 ? order < 0 : a.position < b.position;
-    });
-    std::vector<ItemSlot> sorted;
-    sorted.reserve(members.size());
-    for (const SortKey& key : keys) {
-        sorted.push_back(std::move(members[key.position]));
+        members = std::move(sorted);
     }
-    members = std::move(sorted);
-}
+
+private:
+    std::string m_titles;
+    std::vector<SortKey> m_keys;
+};
 
 } // namespace
 
@@ -104,9 +113,22 @@ void VaultOutlineViewController::viewDidAppear() {
 }
 
 void VaultOutlineViewController::addItems(const std::vector<std::shared_ptr<VaultItem>>& items) {
+    // Every category is sorted, those that gain no item too; a category's sort starts with the
+    // members it has.
+    std::map<Category*, TitleSort> sorts;
+    const auto sortOf = [&sorts](Category& category) -> TitleSort& {
+        const auto [entry, fresh] = sorts.try_emplace(&category);
+        if (fresh) {
+            for (const auto& member : category.items()) {
+                entry->second.add(member->title());
+            }
+        }
+        return entry->second;
+    };
     // Most vaults hold few types: remember the last category so that runs of one type cost no
     // map look-up.
     Category* current = nullptr;
+    TitleSort* currentSort = nullptr;
     for (const auto& item : items) {
         const std::string& type = item->type();
         if (current == nullptr || current->type() != type) {
@@ -118,11 +140,13 @@ void VaultOutlineViewController::addItems(const std::vector<std::shared_ptr<Vaul
                             .first;
             }
             current = &found->second;
+            currentSort = &sortOf(*current);
         }
+        currentSort->add(item->title());
         current->items().push_back(item);
     }
     for (auto& [type, category] : m_items) {
-        sortByTitle(category.items());
+        sortOf(category).apply(category.items());
     }
     rebuildIndex();
     if (m_outlineView) {
