@@ -2,6 +2,7 @@
 // against the bare JSON parse of the same bytes, the least any reader of the index must do. The
 // outline's share (grouping, sorting, showing) is in gui/OutlineIndexBench.cpp.
 #include "bench/BenchVault.h"
+#include "bench/FreedMemory.h"
 #include "bench/IndexRowCounts.h"
 #include "bench/MarkdownSummary.h"
 #include "vault/FileReader.h"
@@ -36,6 +37,7 @@ void jsonParse(benchmark::State& state) {
         // The previous value goes outside the measured time, as the vault's items do below.
         state.PauseTiming();
         parsed.reset();
+        releaseFreedMemory();
         state.ResumeTiming();
         parsed = nlohmann::json::parse(*text);
         benchmark::DoNotOptimize(*parsed);
@@ -49,6 +51,8 @@ void loadContents(benchmark::State& state) {
     std::shared_ptr<Vault> vault;
     for (auto _ : state) {
         state.PauseTiming();
+        vault.reset();
+        releaseFreedMemory();
         vault = Vault::initWithPath(folder.path(), Vault::Host::Dropbox);
         state.ResumeTiming();
         if (!vault->loadContents()) {

@@ -4,6 +4,7 @@
 // grouping and sorting without an outline view.
 #include "app/VaultOutlineViewController.h"
 #include "bench/BenchVault.h"
+#include "bench/FreedMemory.h"
 #include "bench/IndexRowCounts.h"
 #include "bench/MarkdownSummary.h"
 #include "bench/gui/OffscreenApplication.h"
@@ -72,8 +73,10 @@ void loadContentsAddItems(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         scene = {};
-        vault = Vault::initWithPath(folder.path(), Vault::Host::Dropbox);
+        vault.reset();
         scene = OutlineScene::make();
+        releaseFreedMemory();
+        vault = Vault::initWithPath(folder.path(), Vault::Host::Dropbox);
         state.ResumeTiming();
         if (scene.outline == nullptr || !vault->loadContents()) {
             state.SkipWithError("no outline scene, or loadContents failed");
@@ -93,7 +96,9 @@ void addItems(benchmark::State& state) {
     OutlineScene scene;
     for (auto _ : state) {
         state.PauseTiming();
+        scene = {};
         scene = OutlineScene::make();
+        releaseFreedMemory();
         state.ResumeTiming();
         if (scene.outline == nullptr || !vault) {
             state.SkipWithError("no outline scene, or loadContents failed");
@@ -114,7 +119,9 @@ void addItemsWithoutView(benchmark::State& state) {
     std::unique_ptr<VaultOutlineViewController> outline;
     for (auto _ : state) {
         state.PauseTiming();
+        outline.reset();
         outline = std::make_unique<VaultOutlineViewController>();
+        releaseFreedMemory();
         state.ResumeTiming();
         if (!vault) {
             state.SkipWithError("loadContents failed");
