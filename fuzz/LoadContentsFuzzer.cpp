@@ -1,6 +1,8 @@
-// Vault::loadContents over raw bytes of contents.js, written into a vault folder on tmpfs.
+// Vault::loadContents over raw bytes of contents.js, written into a vault folder on tmpfs, against
+// what the index means: the text parsed whole, and one item per row that VaultItem accepts.
 
 #include "fuzz/FuzzSupport.h"
+#include "vault/JsonParser.h"
 #include "vault/Vault.h"
 
 #include <cstdlib>
@@ -26,6 +28,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto result = vault->loadContents();
     if (!result && !vault->items().empty()) {
         std::abort(); // a failed load adds nothing
+    }
+
+    const auto tree = JsonParser::parse(fuzzsupport::asText(data, size));
+    if (!tree || !tree->is_array()) {
+        if (result || result.error() != Vault::VaultError::LoadContentError::InvalidFile) {
+            std::abort();
+        }
+        return 0;
+    }
+    if (!result) {
+        std::abort();
+    }
+    std::size_t index = 0;
+    for (const nlohmann::json& row : *tree) {
+        const auto expected = VaultItem::initWithVault(vault, row);
+        if (!expected) {
+            continue;
+        }
+        if (index >= vault->items().size()) {
+            std::abort();
+        }
+        const VaultItem& item = *vault->items()[index++];
+        if (item.identifier() != (*expected)->identifier() || item.type() != (*expected)->type() ||
+            item.title() != (*expected)->title() || item.urlString() != (*expected)->urlString()) {
+            std::abort();
+        }
+    }
+    if (index != vault->items().size()) {
+        std::abort();
     }
     const std::string mainDirectory = vault->mainDirectoryPath() + "/";
     for (const auto& item : vault->items()) {

@@ -22,7 +22,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 targets=(encryption_key encryption_keys authenticate load_contents item_info base64 property_list
-    web_form_fields)
+    web_form_fields json_array_elements)
 for target in "${targets[@]}"; do
     mkdir -p "$corpus/$target"
     rm -f "$corpus/$target"/seed-*
@@ -76,6 +76,12 @@ main=$(vault contents '{"password":"fuzz","iterations":1,"seed":11,
 cp "$main/contents.js" "$corpus/load_contents/seed-rows.js"
 printf '[]' >"$corpus/load_contents/seed-empty.js"
 printf '{"not":"an array"}' >"$corpus/load_contents/seed-object.js"
+# The parser's two ways, row by row and whole, over the same texts and a few shapes more.
+cp "$corpus"/load_contents/seed-* "$corpus/json_array_elements/"
+printf '[{"a":1,"a":2,"b":[[],{}]},[[[["deep"]]]],-0,1e5,"\\u00e9",true,null]' \
+    >"$corpus/json_array_elements/seed-shapes.js"
+printf '\xef\xbb\xbf[["bom"]]' >"$corpus/json_array_elements/seed-bom.js"
+printf '[1,2] [3]' >"$corpus/json_array_elements/seed-trailing.js"
 
 # --- Item files, all of one vault key: the description's password, count and seed are those the
 # item_info target unlocks at start-up.
