@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -56,6 +57,30 @@ std::string nameOf(const benchmark::BenchmarkReporter::Run& run) {
         name += '/' + run.run_name.args;
     }
     return name;
+}
+
+// "Index/JsonParse/1000" before "Index/JsonParse/10000" before "Index/loadContents/1000":
+// part by part, parts of digits alone by their value.
+bool byName(const std::string& a, const std::string& b) {
+    std::string_view left = a;
+    std::string_view right = b;
+    while (!left.empty() && !right.empty()) {
+        const std::string_view leftPart = left.substr(0, left.find('/'));
+        const std::string_view rightPart = right.substr(0, right.find('/'));
+        const auto numeric = [](std::string_view part) {
+            return !part.empty() &&
+                   std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (leftPart != rightPart) {
+            if (numeric(leftPart) && numeric(rightPart) && leftPart.size() != rightPart.size()) {
+                return leftPart.size() < rightPart.size();
+            }
+            return leftPart < rightPart;
+        }
+        left.remove_prefix(std::min(left.size(), leftPart.size() + 1));
+        right.remove_prefix(std::min(right.size(), rightPart.size() + 1));
+    }
+    return left.size() < right.size();
 }
 
 } // namespace
@@ -131,15 +156,22 @@ void MarkdownSummary::print(std::ostream& out) const {
     if (rows_.empty()) {
         return;
     }
+    // Reports come in the order the benchmarks finished, which random interleaving shuffles: the
+    // table goes by name, with numeric arguments in numeric order.
+    std::vector<const Row*> sorted;
+    for (const auto& row : rows_) {
+        sorted.push_back(&row);
+    }
+    std::ranges::stable_sort(sorted, byName, &Row::name);
     out << "| Benchmark | Real time (ms) | CPU time (ms) | Counters |\n"
         << "|---|---:|---:|---|\n";
-    for (const auto& row : rows_) {
+    for (const Row* row : sorted) {
         std::string counters;
-        for (const auto& [name, value] : row.counters) {
+        for (const auto& [name, value] : row->counters) {
             counters += (counters.empty() ? "" : ", ") + name + " " + general(value);
         }
-        out << "| " << row.name << " | " << fixed(row.realMilliseconds, 3) << " | "
-            << fixed(row.cpuMilliseconds, 3) << " | " << counters << " |\n";
+        out << "| " << row->name << " | " << fixed(row->realMilliseconds, 3) << " | "
+            << fixed(row->cpuMilliseconds, 3) << " | " << counters << " |\n";
     }
 
     bool headed = false;

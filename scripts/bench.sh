@@ -26,9 +26,11 @@ if [[ $physical == 0 ]]; then
 fi
 available=$(nproc)
 
-# Median of five repetitions: other work on the machine then moves the figures less.
+# Median of five repetitions: other work on the machine then moves the figures less. The
+# repetitions of all benchmarks run in one shuffled order, so that a busy spell of the machine
+# falls on the two sides of a ratio alike instead of on whichever benchmark ran during it.
 report=$("$build_dir/bench/vorrel_bench" --benchmark_repetitions=5 \
-    --benchmark_report_aggregates_only=true "$@")
+    --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true "$@")
 
 echo "# Vorrel benchmarks"
 echo
@@ -37,6 +39,8 @@ echo "- CPU: ${cpu_model:-unknown}, ${logical} logical processors${physical:+ ($
 echo "- Kernel: $(uname -sr); compiler: $(c++ --version | head -n1); OpenSSL:" \
     "$(openssl version 2>/dev/null || echo unknown)"
 echo "- Commit: $(git rev-parse --short HEAD 2>/dev/null || echo unknown)$(git diff --quiet HEAD 2>/dev/null || echo ' (with local changes)'); $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "- Times are medians of 5 repetitions, in milliseconds per benchmark iteration (one unlock for Unlock/*)."
+echo "- Times are medians of 5 repetitions run in shuffled order, in milliseconds per benchmark" \
+    "iteration (one unlock for Unlock/*). UserPath/* runs in a fresh process each time: its real" \
+    "time is the child's own measurement, its CPU time the parent's waiting (the child's is cpu_ms)."
 echo
 echo "$report"
