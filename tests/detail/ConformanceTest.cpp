@@ -1,42 +1,19 @@
 #include "detail/webforms_WebFormViewController.h"
 #include "tests/detail/DetailScenes.h"
+#include "tests/support/ConformanceVaults.h"
 #include "tests/support/StdoutCapture.h"
 #include "vault/Vault.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
-// Shows every login of the real vaults named by VORREL_CONFORMANCE_VAULTS (a folder with the
-// vault folders and a README.md whose table lists each with its master password:
-// | `name.agilekeychain` | `password` | ... |) and checks that the pane shows the username and
-// password the payload holds, however the real application named the form fields.
+// Shows every login of the real vaults named by VORREL_CONFORMANCE_VAULTS (see ConformanceVaults)
+// and checks that the pane shows the username and password the payload holds, however the real
+// application named the form fields.
 namespace detailtests {
 namespace {
-
-struct ListedVault {
-    std::string folder;
-    std::string password;
-};
-
-std::vector<ListedVault> listedVaults(const std::filesystem::path& readme) {
-    std::ifstream in(readme);
-    std::vector<ListedVault> vaults;
-    const std::regex row(R"(^\|\s*`([^`]+)`\s*\|\s*`([^`]*)`\s*\|)");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::smatch match;
-        if (std::regex_search(line, match, row)) {
-            vaults.push_back({match[1].str(), match[2].str()});
-        }
-    }
-    return vaults;
-}
 
 // The value a login's form fields give for `role`: the field of that exact name if there is one,
 // else the field the application designated for it; the last of several.
@@ -58,15 +35,13 @@ std::optional<std::string> expectedValue(const nlohmann::json& payload, const st
 }
 
 TEST(DetailConformance, EveryRealLoginShowsItsUsernameAndPassword) {
-    const char* root = std::getenv("VORREL_CONFORMANCE_VAULTS");
-    if (root == nullptr || *root == '\0') {
-        GTEST_SKIP() << "VORREL_CONFORMANCE_VAULTS is not set: no real vaults to check against";
+    const auto conformance = testsupport::ConformanceVaults::fromEnvironment();
+    if (!conformance) {
+        GTEST_SKIP() << testsupport::ConformanceVaults::skipReason;
     }
-    const std::filesystem::path folder(root);
-    const auto vaults = listedVaults(folder / "README.md");
-    ASSERT_FALSE(vaults.empty()) << "no vault listed in " << (folder / "README.md");
+    ASSERT_FALSE(conformance->vaults().empty()) << "no vault listed in " << conformance->readme();
 
-    for (const ListedVault& listed : vaults) {
+    for (const auto& listed : conformance->vaults()) {
         SCOPED_TRACE(listed.folder);
         std::vector<std::string> mismatches;
         int logins = 0;
@@ -75,7 +50,7 @@ TEST(DetailConformance, EveryRealLoginShowsItsUsernameAndPassword) {
             // Unlocking and decrypting write length lines; keep them out of the test's output
             // (and the test's own output out of the capture: failures are collected first).
             testsupport::StdoutCapture quiet;
-            const auto vault = Vault::initWithPath((folder / listed.folder).string(), 2);
+            const auto vault = Vault::initWithPath(listed.path.string(), 2);
             opened = vault->authenticate(listed.password) && vault->loadContents();
             LoadedDetail scene = loadDetailScene();
             for (const auto& item : vault->items()) {

@@ -1,8 +1,7 @@
+#include "tests/support/ConformanceVaults.h"
 #include "tests/support/StdoutCapture.h"
 #include "vault/Vault.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
@@ -10,29 +9,8 @@
 #include <string>
 #include <vector>
 
-// Checks the vault code against vaults written by the real application. The folder named by
-// VORREL_CONFORMANCE_VAULTS holds the vault folders and a README.md whose table lists each
-// folder with its master password: | `name.agilekeychain` | `password` | ... |
+// Checks the vault code against vaults written by the real application (see ConformanceVaults).
 namespace {
-
-struct ConformanceVault {
-    std::string folder;
-    std::string password;
-};
-
-std::vector<ConformanceVault> listedVaults(const std::filesystem::path& readme) {
-    std::ifstream in(readme);
-    std::vector<ConformanceVault> vaults;
-    const std::regex row(R"(^\|\s*`([^`]+)`\s*\|\s*`([^`]*)`\s*\|)");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::smatch match;
-        if (std::regex_search(line, match, row)) {
-            vaults.push_back({match[1].str(), match[2].str()});
-        }
-    }
-    return vaults;
-}
 
 std::size_t indexRows(const Vault& vault) {
     std::ifstream in(vault.contentHubPath());
@@ -42,17 +20,15 @@ std::size_t indexRows(const Vault& vault) {
 }
 
 TEST(Conformance, RealVaultsUnlockListAndDecryptEveryItem) {
-    const char* root = std::getenv("VORREL_CONFORMANCE_VAULTS");
-    if (root == nullptr || *root == '\0') {
-        GTEST_SKIP() << "VORREL_CONFORMANCE_VAULTS is not set: no real vaults to check against";
+    const auto conformance = testsupport::ConformanceVaults::fromEnvironment();
+    if (!conformance) {
+        GTEST_SKIP() << testsupport::ConformanceVaults::skipReason;
     }
-    const std::filesystem::path folder(root);
-    const auto vaults = listedVaults(folder / "README.md");
-    ASSERT_FALSE(vaults.empty()) << "no vault listed in " << (folder / "README.md");
+    ASSERT_FALSE(conformance->vaults().empty()) << "no vault listed in " << conformance->readme();
 
-    for (const ConformanceVault& listed : vaults) {
+    for (const auto& listed : conformance->vaults()) {
         SCOPED_TRACE(listed.folder);
-        const auto vault = Vault::initWithPath((folder / listed.folder).string(), 2);
+        const auto vault = Vault::initWithPath(listed.path.string(), 2);
 
         ASSERT_FALSE(vault->authenticate(listed.password + "-wrong"));
         ASSERT_FALSE(vault->unlocked());
