@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <openssl/crypto.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 
 namespace {
@@ -65,6 +66,11 @@ DecryptedBytes Crypto::decryptAES(std::span<const std::uint8_t> key,
             written += static_cast<std::size_t>(finalWritten);
             result.paddingVerified = true;
         }
+    }
+    // A failed padding check is an expected outcome here (a wrong password), not an error to
+    // report later: leave nothing of it in the thread's OpenSSL error queue.
+    if (!result.paddingVerified) {
+        ERR_clear_error();
     }
 
     std::cout << "encrypted length: " << data.size() << " decrypted length: " << written
