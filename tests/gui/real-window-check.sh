@@ -10,7 +10,8 @@
 #
 # Every wait is bounded (VORREL_GUI_STEP_TIMEOUT seconds, default 30); everything started here is
 # stopped on exit. Set VORREL_GUI_SCREENSHOTS to a folder to keep a PNG of the screen after each
-# step (needs xwd). Steps are small functions: add new ones to `main` at the bottom.
+# step (needs xwd). Steps are small functions: add new ones to `main` at the bottom; the display,
+# window and viewer helpers they use are in x11-session.sh beside this file.
 set -euo pipefail
 
 vorrel=$1
@@ -20,39 +21,10 @@ password=$4
 step_timeout=${VORREL_GUI_STEP_TIMEOUT:-30}
 
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/vorrel-gui-XXXXXX")
-home=$work/home
-output=$work/stdout
-xvfb_pid=
-app_pid=
-
-log() { printf 'real-window-check: %s\n' "$*" >&2; }
-
-fail() {
-    log "FAILED: $*"
-    if [[ -s $output ]]; then
-        log "standard output of the viewer:"
-        sed 's/^/  | /' "$output" >&2
-    fi
-    if [[ -s $work/stderr ]]; then
-        log "standard error of the viewer:"
-        sed 's/^/  | /' "$work/stderr" >&2
-    fi
-    exit 1
-}
-
-cleanup() {
-    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid" 2>/dev/null || true
-        wait "$app_pid" 2>/dev/null || true
-    fi
-    if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+session_name=real-window-check
+# shellcheck source-path=SCRIPTDIR source=x11-session.sh
+source "$here/x11-session.sh"
+session_begin vorrel-gui
 
 require() {
     for tool in "$@"; do
@@ -60,139 +32,16 @@ require() {
     done
 }
 
-# Runs "$@" until it succeeds, at most step_timeout seconds.
-wait_until() {
-    local what=$1
-    shift
-    local deadline=$((SECONDS + step_timeout))
-    until "$@"; do
-        ((SECONDS < deadline)) || fail "timed out waiting for $what"
-        if [[ -n $app_pid ]] && ! kill -0 "$app_pid" 2>/dev/null; then
-            fail "the viewer ended while waiting for $what"
-        fi
-        sleep 0.1
-    done
-}
-
-# Xvfb picks a free display itself and writes its number once it accepts connections.
-start_display() {
-    local number_file=$work/display
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number_file" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    wait_until "the X server" test -s "$number_file"
-    export DISPLAY=":$(head -n 1 "$number_file")"
-    log "display $DISPLAY"
-}
-
-make_home() {
-    local folder=$home/Dropbox/Apps/1Password/1Password.agilekeychain
-    mkdir -p "$(dirname "$folder")"
-    "$make_vault" "$description" "$folder" >/dev/null || fail "make-vault could not write the vault"
-}
-
-start_viewer() {
-    # In the sanitizer build, leaks of the libraries below Qt are not the viewer's.
-    HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=xcb \
-        LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-suppressions.txt \
-        "$vorrel" >"$output" 2>"$work/stderr" &
-    app_pid=$!
-    log "viewer started (pid $app_pid)"
-}
-
-# The id of the first visible window whose name matches the regular expression.
-window_named() {
-    timeout "$step_timeout" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
-}
-
-no_window_named() {
-    ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1
-}
-
-focus_window() {
-    timeout "$step_timeout" xdotool windowfocus --sync "$1" || fail "cannot focus window $1"
-}
-
-# True once the viewer's standard output holds at least $2 lines containing the text $1.
-output_has() {
-    (($(grep -cF -- "$1" "$output" || true) >= ${2:-1}))
-}
-
 expect_output() {
     wait_until "the line '$1' (x${2:-1})" output_has "$1" "${2:-1}"
     log "saw '$1'"
-}
-
-# Asks the window to close the way a window manager does (WM_DELETE_WINDOW): xdotool's
-# windowclose would destroy it instead.
-close_window() {
-    python3 - "$1" <<'PYTHON' || fail "cannot ask window $1 to close"
-import ctypes, sys
-x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XInternAtom.restype = ctypes.c_ulong
-x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                           ctypes.c_void_p]
-x11.XFlush.argtypes = [ctypes.c_void_p]
-x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-
-class Event(ctypes.Union):
-    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit(1)
-window = int(sys.argv[1])
-event = Event()
-event.client.type = 33  # ClientMessage
-event.client.window = window
-event.client.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.client.format = 32
-event.client.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-event.client.data[1] = 0  # CurrentTime
-ok = x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-x11.XFlush(display)
-x11.XCloseDisplay(display)
-sys.exit(0 if ok else 1)
-PYTHON
 }
 
 screenshot() {
     [[ -n ${VORREL_GUI_SCREENSHOTS:-} ]] || return 0
     command -v xwd >/dev/null || { log "no xwd: no screenshot"; return 0; }
     mkdir -p "$VORREL_GUI_SCREENSHOTS"
-    xwd -root -silent >"$work/screen.xwd"
-    python3 - "$work/screen.xwd" "$VORREL_GUI_SCREENSHOTS/$1.png" <<'PYTHON'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-header = struct.unpack(">25I", data[:100])
-size, width, height = header[0], header[4], header[5]
-order, bits, stride, colours = header[7], header[11], header[12], header[19]
-masks = header[14:17]
-shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
-step = (bits + 7) // 8
-pixels = data[size + colours * 12:]
-rows = []
-for y in range(height):
-    line = pixels[y * stride:(y + 1) * stride]
-    row = bytearray(b"\0")
-    for x in range(width):
-        value = int.from_bytes(line[x * step:(x + 1) * step], "little" if order == 0 else "big")
-        row += bytes((value & mask) >> shift for mask, shift in zip(masks, shifts))
-    rows.append(bytes(row))
-def chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-png += chunk(b"IDAT", zlib.compress(b"".join(rows), 6)) + chunk(b"IEND", b"")
-open(sys.argv[2], "wb").write(png)
-PYTHON
+    save_png "$VORREL_GUI_SCREENSHOTS/$1.png" -root || fail "could not take screenshot $1"
     log "screenshot $1"
 }
 
@@ -314,9 +163,12 @@ step_copy_password() {
 
 main() {
     require Xvfb xdotool xclip python3
+    # shellcheck disable=SC2119 # no Xvfb options
     start_display
-    make_home
-    start_viewer
+    make_home "$make_vault" "$description"
+    # In the sanitizer build, leaks of the libraries below Qt are not the viewer's.
+    start_viewer "$vorrel" \
+        LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-suppressions.txt"
     step_pick_vault
     step_unlock
     step_copy_password
