@@ -1,10 +1,13 @@
 #include "bench/ChildProcess.h"
 #include "bench/MarkdownSummary.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fcntl.h>
 #include <iostream>
+#include <optional>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +53,12 @@ int main(int argc, char** argv) {
     if (const auto status = ChildProcess::runIfRequested(argc, argv)) {
         return *status;
     }
+    // --benchmark_list_tests prints the names on standard output, which must then stay open.
+    const bool listing = std::any_of(argv + 1, argv + argc, [](const char* argument) {
+        const std::string_view flag = argument;
+        return flag.starts_with("--benchmark_list_tests") && !flag.ends_with("=false") &&
+               !flag.ends_with("=0");
+    });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -59,7 +68,10 @@ int main(int argc, char** argv) {
     display->SetErrorStream(&std::cerr);
     MarkdownSummary summary(*display);
     {
-        const SilencedStandardOutput silenced;
+        std::optional<SilencedStandardOutput> silenced;
+        if (!listing) {
+            silenced.emplace();
+        }
         benchmark::RunSpecifiedBenchmarks(&summary);
     }
     summary.print(std::cout);
