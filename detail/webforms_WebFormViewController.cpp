@@ -41,6 +41,10 @@ void webforms_WebFormViewController::viewDidLoad() {
     m_copyFilter->watch(usernameField());
     m_copyFilter->watch(passwordField());
     m_copyFilter->watch(websiteField());
+    if (QLabel* field = websiteField()) {
+        // A tab stop only while it shows a link (see showWebsite).
+        field->setFocusPolicy(Qt::ClickFocus);
+    }
 }
 
 void webforms_WebFormViewController::clearInfo() {
@@ -55,6 +59,8 @@ void webforms_WebFormViewController::clearInfo() {
     if (QLabel* field = websiteField()) {
         field->setTextFormat(Qt::PlainText);
         field->clear();
+        // Plain text has nothing for the keyboard: no tab stop, but a click still selects text.
+        field->setFocusPolicy(Qt::ClickFocus);
     }
 }
 
@@ -91,6 +97,8 @@ void webforms_WebFormViewController::showWebsite(const QString& address) {
     const QString escaped = address.toHtmlEscaped();
     field->setTextFormat(Qt::RichText);
     field->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(escaped));
+    // A tab stop that frames the link at once (LinkLabel); Return or Space activates it.
+    field->setFocusPolicy(Qt::StrongFocus);
 }
 
 void webforms_WebFormViewController::openWebsite() {

@@ -393,6 +393,47 @@ TEST_F(WebFormPaneInWindow, ShortcutsCopyThroughTheSameActions) {
     EXPECT_EQ(clipboardText(), QStringLiteral("s3cret"));
 }
 
+// The website link is the tab stop after the reveal button and shows its focus at once; Return
+// and Space open it as a click does. A website shown as plain text is no tab stop.
+TEST_F(WebFormPaneInWindow, OneTabReachesTheWebsiteLinkWhichReturnAndSpaceOpen) {
+    UrlCatcher catcher({QStringLiteral("http"), QStringLiteral("https")});
+    const QString address = QStringLiteral("https://example.com/login?a=1&b=2");
+    show({{"URLs", {{{"url", address.toStdString()}}}}});
+    QLabel* website = pane->websiteField();
+    QAbstractButton* revealButton = button("passwordRevealButton");
+    // The link is framed (drawn focused) exactly when the label's cursor selects it.
+    const auto linkFramed = [&] {
+        return QApplication::focusWidget() == website && website->selectedText() == address;
+    };
+
+    revealButton->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(revealButton, Qt::Key_Tab);
+    EXPECT_TRUE(linkFramed()) << "one Tab from the reveal button";
+    QTest::keyClick(website, Qt::Key_Return);
+    QTest::keyClick(website, Qt::Key_Space);
+    EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl(address), QUrl(address)}));
+
+    // One Tab leaves it, one Shift+Tab comes back, framed again, and one more goes on back.
+    QTest::keyClick(website, Qt::Key_Tab);
+    QWidget* after = QApplication::focusWidget();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, website);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    EXPECT_TRUE(linkFramed()) << "one Shift+Tab back";
+    QTest::keyClick(website, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), revealButton);
+
+    // The caption's mnemonic frames it as well.
+    QTest::keyClick(revealButton, Qt::Key_W, Qt::AltModifier);
+    EXPECT_TRUE(linkFramed()) << "Alt+W";
+
+    show({{"URLs", {{{"url", "www.example.com"}}}}});
+    revealButton->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(revealButton, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), website) << "plain text is skipped";
+    EXPECT_EQ(catcher.opened.size(), 2);
+}
+
 TEST_F(WebFormPaneInWindow, SelectedTextIsCopiedInsteadWithTheHint) {
     show(R"({"fields": [{"name": "username", "value": "ann.example"},
                         {"name": "password", "value": "s3cret"}],
