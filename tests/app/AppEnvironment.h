@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/TempDir.h"
+#include "tests/support/TempHome.h"
 
 #include <filesystem>
 #include <memory>
@@ -12,13 +12,11 @@ class ViewController;
 
 namespace apptest {
 
-// A fresh home directory for one test: $HOME and $XDG_CONFIG_HOME point into it, and QSettings
-// keeps the application's settings in its .config (QSettings reads the environment only once
-// per process, so its path is set explicitly as well). Restores the previous environment when
-// it goes, and deletes the windows and controllers that closed meanwhile.
+// A fresh home directory for one test (testsupport::TempHome) that also deletes the windows and
+// controllers that closed meanwhile when it goes, before the previous environment returns.
 class AppEnvironment {
 public:
-    AppEnvironment();
+    AppEnvironment() = default;
     AppEnvironment(const AppEnvironment&) = delete;
     AppEnvironment& operator=(const AppEnvironment&) = delete;
     ~AppEnvironment();
@@ -30,19 +28,15 @@ public:
     std::string foundVaultPath() const;
 
     // The application's settings file (home/.config/Vorrel/Vorrel.conf).
-    std::filesystem::path settingsFile() const;
+    std::filesystem::path settingsFile() const { return m_home.settingsFile(); }
     // Replaces the settings file with exactly these bytes.
-    void writeSettingsFile(std::string_view contents) const;
+    void writeSettingsFile(std::string_view contents) const { m_home.writeSettingsFile(contents); }
     // Writes a vault folder from a make-vault description at `folder` (relative to the home).
     std::filesystem::path writeVault(const std::filesystem::path& folder,
                                      const nlohmann::json& description) const;
 
 private:
-    testsupport::TempDir m_home;
-    std::string m_previousHome;
-    std::string m_previousConfigHome;
-    bool m_hadHome = false;
-    bool m_hadConfigHome = false;
+    testsupport::TempHome m_home;
 };
 
 // Lets queued calls (viewDidAppear) and deferred deletions (closed dialogs) run.

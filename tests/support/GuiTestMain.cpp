@@ -4,9 +4,9 @@
 
 #include <QApplication>
 
-// Full sessions need the application object with the application's identity (its settings'
-// names, its resources). Headless: ctest sets the offscreen platform, and so does this main when
-// started by hand without one.
+// The main of the GUI test binaries. The application's controllers need a QApplication with the
+// application's identity (its settings' names, its resources). The tests run headless: ctest
+// sets the offscreen platform, and so does this main when started by hand without one.
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
