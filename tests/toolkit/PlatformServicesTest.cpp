@@ -99,7 +99,8 @@ TEST_F(ProgressHudTest, CanBeShownAgainAfterHiding) {
     hud->showAnimated(true);
     QTest::qWait(ProgressHud::fadeMilliseconds * 2);
     EXPECT_TRUE(hud->isVisible());
-    EXPECT_EQ(hud->opacity(), 1.0);
+    // On a loaded machine the turned-around fade may still be running: wait for its end.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hud->opacity() == 1.0; }, 2000));
 }
 
 } // namespace
