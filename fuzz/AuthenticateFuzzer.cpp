@@ -11,15 +11,6 @@
 
 namespace {
 
-const std::filesystem::path& vaultFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = fuzzsupport::scratchDirectory() / "1Password.agilekeychain";
-        std::filesystem::create_directories(path / "data" / "default");
-        return path;
-    }();
-    return folder;
-}
-
 // Whether the entry that an unlock of this key file would unwrap asks for more iterations than a
 // fuzzer can afford. Mirrors the first steps of authenticate.
 bool tooCostly(std::string_view keyFile) {
@@ -47,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tooCostly(keyFile)) {
         return 0;
     }
-    fuzzsupport::writeFile(vaultFolder() / "data" / "default" / "encryptionKeys.js", keyFile);
-    const auto vault = Vault::initWithPath(vaultFolder().string(), Vault::Host::Dropbox);
+    fuzzsupport::writeFile(
+        fuzzsupport::scratchVaultFolder() / "data" / "default" / "encryptionKeys.js", keyFile);
+    const auto vault =
+        Vault::initWithPath(fuzzsupport::scratchVaultFolder().string(), Vault::Host::Dropbox);
     const auto result = vault->authenticate(fuzzsupport::kPassword);
     // Unlocked exactly when the unlock succeeded.
     if (result.has_value() != vault->unlocked()) {

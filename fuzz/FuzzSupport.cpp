@@ -59,6 +59,15 @@ const std::filesystem::path& scratchDirectory() {
     return scratchPath();
 }
 
+const std::filesystem::path& scratchVaultFolder() {
+    static const std::filesystem::path folder = [] {
+        auto path = scratchDirectory() / "1Password.agilekeychain";
+        std::filesystem::create_directories(path / "data" / "default");
+        return path;
+    }();
+    return folder;
+}
+
 void writeFile(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

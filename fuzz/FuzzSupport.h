@@ -17,6 +17,10 @@ void silenceStandardOutput();
 // disk is kept out of the loop), removed with everything in it when the process exits normally.
 const std::filesystem::path& scratchDirectory();
 
+// A vault folder in the scratch directory with its data/default directory made, for targets that
+// write one vault file per input.
+const std::filesystem::path& scratchVaultFolder();
+
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }

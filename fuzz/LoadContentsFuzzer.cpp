@@ -8,23 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
-
-const std::filesystem::path& vaultFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = fuzzsupport::scratchDirectory() / "1Password.agilekeychain";
-        std::filesystem::create_directories(path / "data" / "default");
-        return path;
-    }();
-    return folder;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzsupport::writeFile(vaultFolder() / "data" / "default" / "contents.js",
+    fuzzsupport::writeFile(fuzzsupport::scratchVaultFolder() / "data" / "default" / "contents.js",
                            fuzzsupport::asText(data, size));
-    const auto vault = Vault::initWithPath(vaultFolder().string(), Vault::Host::Dropbox);
+    const auto vault =
+        Vault::initWithPath(fuzzsupport::scratchVaultFolder().string(), Vault::Host::Dropbox);
     const auto result = vault->loadContents();
     if (!result && !vault->items().empty()) {
         std::abort(); // a failed load adds nothing
