@@ -1,8 +1,7 @@
 #include "app/ApplicationMain.h"
 
 #include "app/AppDelegate.h"
-#include "app/QuitShortcut.h"
-#include "resources/MainStoryboard.h"
+#include "toolkit/QuitShortcut.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/ViewController.h"
 
@@ -11,12 +10,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QString>
-
-// Q_INIT_RESOURCE must be used outside any namespace; the resource lives in a static library, so
-// without it the linker would drop it.
-static void initVorrelResources() {
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace {
 
@@ -34,16 +27,7 @@ QIcon applicationIcon() {
 
 } // namespace
 
-void ApplicationMain::initResources() {
-    static const bool done = [] {
-        initVorrelResources();
-        return true;
-    }();
-    static_cast<void>(done);
-}
-
 void ApplicationMain::configureApplication() {
-    initResources();
     QCoreApplication::setOrganizationName(QStringLiteral("Vorrel"));
     QCoreApplication::setApplicationName(QStringLiteral("Vorrel"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorrel"));
@@ -66,7 +50,7 @@ std::unique_ptr<ViewController> ApplicationMain::makeMainWindow(const Storyboard
     return controller;
 }
 
-int ApplicationMain::run(int argc, char** argv) {
+int ApplicationMain::run(int argc, char** argv, const Storyboard& (*storyboard)()) {
     QApplication application(argc, argv);
     configureApplication();
     AppDelegate delegate;
@@ -75,7 +59,7 @@ int ApplicationMain::run(int argc, char** argv) {
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
                      [&delegate] { delegate.applicationWillTerminate(); });
 
-    std::unique_ptr<ViewController> window = makeMainWindow(mainStoryboard());
+    std::unique_ptr<ViewController> window = makeMainWindow(storyboard());
     if (!window) {
         return 1;
     }

@@ -6,19 +6,20 @@ class Storyboard;
 class ViewController;
 
 // The application's main routine and the pieces of it that tests share: the application's
-// identity (names of its settings, desktop entry, icon), its resources, and the main window.
+// identity (names of its settings, desktop entry, icon) and the main window. The scene graph is
+// the caller's: it lives above this library (resources/), which registers the Qt resource with the
+// named images and the bundled icon.
 class ApplicationMain {
 public:
-    // Creates the application, shows the main window of the main storyboard, runs the event loop
-    // until the application ends and returns its exit status.
-    static int run(int argc, char** argv);
+    // Creates the application, shows the main window of the storyboard that `storyboard` gives
+    // (asked once the application object exists), runs the event loop until the application ends
+    // and returns its exit status. The Qt resource must be registered before.
+    static int run(int argc, char** argv, const Storyboard& (*storyboard)());
 
     // Organisation and application name "Vorrel" (they name the settings file), the desktop
-    // entry's id and the window icon. Needs the application object.
+    // entry's id and the window icon (the bundled one needs the Qt resource registered). Needs
+    // the application object.
     static void configureApplication();
-
-    // Registers the Qt resource of resources/ (named images, icon). Idempotent.
-    static void initResources();
 
     // The main window: a controller of the storyboard's initial scene whose view, titled "Vorrel",
     // with a default size and Ctrl+Q, is shown as the top-level window. Keep it while the event

@@ -3,10 +3,10 @@
 #include "app/AuthViewController.h"
 #include "app/SegueLog.h"
 #include "app/VaultViewController.h"
-#include "app/WaitCursor.h"
 #include "discovery/VaultSelectionViewController.h"
 #include "toolkit/Defaults.h"
 #include "toolkit/Segue.h"
+#include "toolkit/WaitCursor.h"
 #include "vault/Vault.h"
 
 #include <utility>

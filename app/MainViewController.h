@@ -1,5 +1,6 @@
 #pragma once
 
+#include "discovery/VaultSelectionDelegate.h"
 #include "toolkit/ViewController.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ class Vault;
 // Segues of the root scene: "authEmbed" (embeds the unlock scene while the view loads),
 // "vaultEmbed" (embeds the browser; refused until the vault is unlocked), "vaultSelect"
 // (presents the selection scene over the window).
-class MainViewController : public ViewController {
+class MainViewController : public ViewController, public VaultSelectionDelegate {
     Q_OBJECT
 
 public:
@@ -39,7 +40,7 @@ public:
     // The chosen or restored vault. Storing a vault writes "vaultPath" then "vaultHost"; storing
     // nullptr writes nothing.
     virtual std::shared_ptr<Vault> vault() const { return m_vault; }
-    virtual void setVault(std::shared_ptr<Vault> vault);
+    void setVault(std::shared_ptr<Vault> vault) override;
 
     // True once the vault is unlocked; gates "vaultEmbed".
     virtual bool shouldLoadVaultViewController() const { return m_shouldLoadVaultViewController; }

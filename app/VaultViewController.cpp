@@ -2,10 +2,10 @@
 
 #include "app/SegueLog.h"
 #include "app/VaultOutlineViewController.h"
-#include "app/WaitCursor.h"
 #include "detail/VaultItemDetailViewController.h"
 #include "toolkit/Alert.h"
 #include "toolkit/Segue.h"
+#include "toolkit/WaitCursor.h"
 #include "vault/Vault.h"
 
 #include <expected>

@@ -2,6 +2,8 @@
 # Every target of the project links it.
 add_library(vorrel_options INTERFACE)
 target_compile_features(vorrel_options INTERFACE cxx_std_23)
+# Standard C++, not the GNU dialect: what builds here builds with any conforming compiler.
+set(CMAKE_CXX_EXTENSIONS OFF)
 target_include_directories(vorrel_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(vorrel_options INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wnon-virtual-dtor

@@ -1,7 +1,7 @@
 #include "detail/UnsupportedViewController.h"
 
+#include "content/DictionaryDescription.h"
 #include "detail/SelectionCopyFilter.h"
-#include "toolkit/DictionaryDescription.h"
 
 UnsupportedViewController::UnsupportedViewController(QObject* parent)
     : VaultItemDetailSubViewController(parent) {}

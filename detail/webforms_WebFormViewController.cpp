@@ -1,9 +1,9 @@
 #include "detail/webforms_WebFormViewController.h"
 
+#include "content/WebFormFields.h"
 #include "detail/PasswordAccessibilityGuard.h"
 #include "detail/PopoverLabelViewController.h"
 #include "detail/SelectionCopyFilter.h"
-#include "detail/WebFormFields.h"
 #include "toolkit/Pasteboard.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "discovery/VaultSelectionViewController.h"
 
-#include "app/MainViewController.h"
-#include "app/QuitShortcut.h"
+#include "discovery/VaultSelectionDelegate.h"
+#include "toolkit/QuitShortcut.h"
 #include "toolkit/TableCellView.h"
 #include "toolkit/TableView.h"
 #include "vault/Vault.h"
@@ -35,8 +35,10 @@ VaultSelectionViewController::~VaultSelectionViewController() {
     }
 }
 
-void VaultSelectionViewController::setMainViewController(MainViewController* mainViewController) {
+void VaultSelectionViewController::setMainViewController(
+    VaultSelectionDelegate* mainViewController) {
     m_mainViewController = mainViewController;
+    m_mainViewControllerObject = dynamic_cast<QObject*>(mainViewController);
 }
 
 void VaultSelectionViewController::setSelectedVault(std::shared_ptr<Vault> selectedVault) {
@@ -51,8 +53,8 @@ void VaultSelectionViewController::setTableView(TableView* tableView) {
 }
 
 void VaultSelectionViewController::select(QObject* /*sender*/) {
-    if (m_mainViewController) {
-        m_mainViewController->setVault(m_selectedVault);
+    if (VaultSelectionDelegate* delegate = mainViewController()) {
+        delegate->setVault(m_selectedVault);
     }
     dismissController(this);
 }
@@ -144,8 +146,8 @@ const char* VaultSelectionViewController::errorName(VaultSelectionError error) {
     return "unknown";
 }
 
-MainViewController* VaultSelectionViewController::mainViewController() const {
-    return m_mainViewController;
+VaultSelectionDelegate* VaultSelectionViewController::mainViewController() const {
+    return m_mainViewControllerObject ? m_mainViewController : nullptr;
 }
 
 TableView* VaultSelectionViewController::tableView() const {

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-class MainViewController;
+class VaultSelectionDelegate;
 class TableView;
 class Vault;
 
@@ -35,9 +35,10 @@ public:
     VaultSelectionViewController();
     ~VaultSelectionViewController() override;
 
-    // The root controller; set while it prepares "vaultSelect". Not owned.
-    virtual MainViewController* mainViewController() const;
-    virtual void setMainViewController(MainViewController* mainViewController);
+    // The root controller; set while it prepares "vaultSelect". Not owned, and held weakly: it
+    // reads as null once that controller (a QObject) is destroyed.
+    virtual VaultSelectionDelegate* mainViewController() const;
+    virtual void setMainViewController(VaultSelectionDelegate* mainViewController);
 
     // The vaults found, one table row each, in order.
     virtual const std::vector<std::shared_ptr<Vault>>& vaults() const { return m_vaults; }
@@ -80,7 +81,8 @@ public:
     static const char* errorName(VaultSelectionError error);
 
 private:
-    QPointer<MainViewController> m_mainViewController;
+    VaultSelectionDelegate* m_mainViewController = nullptr;
+    QPointer<QObject> m_mainViewControllerObject;
     std::vector<std::shared_ptr<Vault>> m_vaults;
     std::shared_ptr<Vault> m_selectedVault;
     QPointer<QPushButton> m_selectButton;

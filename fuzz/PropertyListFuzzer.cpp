@@ -1,8 +1,8 @@
 // The property-list renderer of the unsupported-item pane over JSON text parsed by the vault's
 // parser, as a decrypted payload reaches it.
 
+#include "content/DictionaryDescription.h"
 #include "fuzz/FuzzSupport.h"
-#include "toolkit/DictionaryDescription.h"
 #include "vault/JsonParser.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The login pane's reading of a decrypted payload (readWebFormFields) over JSON text parsed by the
 // vault's parser, as the payload reaches the pane.
 
-#include "detail/WebFormFields.h"
+#include "content/WebFormFields.h"
 #include "fuzz/FuzzSupport.h"
 #include "vault/JsonParser.h"
 

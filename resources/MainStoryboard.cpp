@@ -3,9 +3,17 @@
 #include "toolkit/Scene.h"
 #include "toolkit/Storyboard.h"
 
+#include <QtGlobal>
+
 #define VORREL_SCENE(function) Scene function();
 #include "resources/scenes/SceneList.h"
 #undef VORREL_SCENE
+
+// Q_INIT_RESOURCE must be used outside any namespace; the resource lives in a static library, so
+// without it the linker would drop it.
+static void initResourcesOnce() {
+    Q_INIT_RESOURCE(resources);
+}
 
 const Storyboard& mainStoryboard() {
 #define VORREL_SCENE(function) function(),
@@ -14,4 +22,12 @@ const Storyboard& mainStoryboard() {
                                                });
 #undef VORREL_SCENE
     return storyboard;
+}
+
+void registerMainResources() {
+    static const bool registered = [] {
+        initResourcesOnce();
+        return true;
+    }();
+    static_cast<void>(registered);
 }

@@ -1,6 +1,7 @@
 #include "vault/EncryptionKey.h"
 
 #include "vault/Base64.h"
+#include "vault/JsonMember.h"
 
 #include <cmath>
 #include <openssl/crypto.h>
@@ -10,25 +11,11 @@ namespace {
 constexpr std::size_t kDerivedKeyLength = 16;
 constexpr std::int64_t kIterationLimit = std::int64_t{1} << 32;
 
-const std::string* stringMember(const nlohmann::json& object, const char* name) {
-    if (!object.is_object()) {
-        return nullptr;
-    }
-    const auto found = object.find(name);
-    if (found == object.end() || !found->is_string()) {
-        return nullptr;
-    }
-    return &found->get_ref<const std::string&>();
-}
-
 // The iteration count as stored, or empty when it is no usable count: not a number, negative,
 // or not below 2^32.
 std::optional<std::int64_t> iterationCount(const nlohmann::json& object) {
-    if (!object.is_object()) {
-        return std::nullopt;
-    }
-    const auto found = object.find("iterations");
-    if (found == object.end()) {
+    const nlohmann::json* found = member(object, "iterations");
+    if (found == nullptr) {
         return std::nullopt;
     }
     const nlohmann::json& value = *found;

@@ -1,5 +1,7 @@
 #include "vault/EncryptionKeys.h"
 
+#include "vault/JsonMember.h"
+
 EncryptionKeys::~EncryptionKeys() = default;
 
 std::shared_ptr<EncryptionKey> EncryptionKeys::SL5EncryptionKey() const {
@@ -18,23 +20,19 @@ std::shared_ptr<EncryptionKey> EncryptionKeys::SL5EncryptionKey() const {
 
 std::expected<std::shared_ptr<EncryptionKeys>, EncryptionKeys::ParsingError>
 EncryptionKeys::initWithDictionary(const nlohmann::json& dictionary) {
-    if (!dictionary.is_object()) {
-        return std::unexpected(EncryptionKeysParsingError::MissingSL5);
-    }
-    const auto sl5 = dictionary.find("SL5");
-    if (sl5 == dictionary.end() || !sl5->is_string()) {
+    const std::string* sl5 = stringMember(dictionary, "SL5");
+    if (sl5 == nullptr) {
         return std::unexpected(EncryptionKeysParsingError::MissingSL5);
     }
 
     auto keys = std::make_shared<EncryptionKeys>(Token{});
-    const auto sl3 = dictionary.find("SL3");
-    if (sl3 != dictionary.end() && sl3->is_string()) {
-        keys->setSL3(sl3->get<std::string>());
+    if (const std::string* sl3 = stringMember(dictionary, "SL3")) {
+        keys->setSL3(*sl3);
     }
-    keys->setSL5(sl5->get<std::string>());
+    keys->setSL5(*sl5);
 
-    const auto list = dictionary.find("list");
-    if (list == dictionary.end() || !list->is_array()) {
+    const nlohmann::json* list = arrayMember(dictionary, "list");
+    if (list == nullptr) {
         return std::unexpected(EncryptionKeysParsingError::MissingList);
     }
     std::vector<std::shared_ptr<EncryptionKey>> entries;

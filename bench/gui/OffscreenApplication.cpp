@@ -1,6 +1,7 @@
 #include "bench/gui/OffscreenApplication.h"
 
 #include "app/ApplicationMain.h"
+#include "resources/MainStoryboard.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -56,6 +57,7 @@ void OffscreenApplication::ensure() {
         static int argc = 1;
         static char name[] = "vorrel_bench";
         static char* argv[] = {name, nullptr};
+        registerMainResources();
         auto* made = new QApplication(argc, argv);
         ApplicationMain::configureApplication();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,

@@ -1,5 +1,6 @@
 #include "tests/support/StdoutCapture.h"
 #include "tests/support/TestVault.h"
+#include "tests/vault/TestBytes.h"
 #include "vault/Vault.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace {
 using testsupport::StdoutCapture;
 using testsupport::TestVault;
 using json = nlohmann::json;
+using vaulttest::expectError;
 using LoadContentError = VaultItem::VaultItemError::LoadContentError;
 using DecryptError = VaultItem::VaultItemError::DecryptError;
 
@@ -72,13 +74,6 @@ protected:
     std::shared_ptr<Vault> m_vault;
     std::map<std::string, std::shared_ptr<VaultItem>> m_items;
 };
-
-template <typename Error>
-void expectError(const std::expected<json, VaultItem::InfoError>& result, Error error) {
-    ASSERT_FALSE(result);
-    ASSERT_TRUE(std::holds_alternative<Error>(result.error()));
-    EXPECT_EQ(std::get<Error>(result.error()), error);
-}
 
 TEST_F(ItemDecrypt, TheIndexListsEveryRowWithItsValues) {
     ASSERT_EQ(m_vault->items().size(), 12U);

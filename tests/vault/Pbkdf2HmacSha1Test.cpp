@@ -1,5 +1,7 @@
 #include "vault/Pbkdf2HmacSha1.h"
 
+#include "tests/vault/TestBytes.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,30 +16,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes bytesOf(std::string_view text) {
-    return {text.begin(), text.end()};
-}
-
-Bytes fromHex(std::string_view hex) {
-    Bytes bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes.push_back(
-            static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    }
-    return bytes;
-}
-
-std::string toHex(std::span<const std::uint8_t> bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (const auto byte : bytes) {
-        hex += digits[byte >> 4];
-        hex += digits[byte & 0xf];
-    }
-    return hex;
-}
+using vaulttest::bytesOf;
+using vaulttest::fromHex;
+using vaulttest::toHex;
 
 Bytes derive(const Bytes& password, const Bytes& salt, std::uint32_t iterations,
              std::size_t length) {

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <expected>
+#include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
-// Byte helpers for the vault tests. Base64 encoding goes through OpenSSL so that the decoder under
-// test is checked against an independent encoder.
+// Byte and result helpers for the vault tests. Base64 encoding goes through OpenSSL so that the
+// decoder under test is checked against an independent encoder.
 namespace vaulttest {
 
 inline Bytes bytesOf(std::string_view text) {
@@ -101,6 +104,14 @@ inline Bytes saltedBlob(std::span<const std::uint8_t> password, std::span<const 
     EVP_CIPHER_CTX_free(context);
     blob.resize(start + static_cast<std::size_t>(written + finalWritten));
     return blob;
+}
+
+// That `result` failed with exactly `error`, one case of its error variant.
+template <typename Value, typename... Cases, typename Error>
+void expectError(const std::expected<Value, std::variant<Cases...>>& result, Error error) {
+    ASSERT_FALSE(result);
+    ASSERT_TRUE(std::holds_alternative<Error>(result.error()));
+    EXPECT_EQ(std::get<Error>(result.error()), error);
 }
 
 } // namespace vaulttest

@@ -17,6 +17,7 @@ using vaulttest::base64Encode;
 using vaulttest::patternBytes;
 using vaulttest::saltedBlob;
 using json = nlohmann::json;
+using vaulttest::expectError;
 using AuthenticationError = Vault::VaultError::AuthenticationError;
 
 constexpr const char* kPassword = "correct horse";
@@ -28,13 +29,6 @@ json description(json keys = json::array({json::object()})) {
 
 std::shared_ptr<Vault> open(const TestVault& folder) {
     return Vault::initWithPath(folder.path(), Vault::Host::Dropbox);
-}
-
-template <typename Error>
-void expectError(const std::expected<void, Vault::AuthenticateError>& result, Error error) {
-    ASSERT_FALSE(result);
-    ASSERT_TRUE(std::holds_alternative<Error>(result.error()));
-    EXPECT_EQ(std::get<Error>(result.error()), error);
 }
 
 TEST(Unlock, TheRightPasswordUnlocksAndLogsBothDecryptions) {

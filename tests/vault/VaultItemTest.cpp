@@ -18,15 +18,9 @@ using vaulttest::bytesOf;
 using vaulttest::patternBytes;
 using vaulttest::saltedBlob;
 using json = nlohmann::json;
+using vaulttest::expectError;
 using LoadContentError = VaultItem::VaultItemError::LoadContentError;
 using DecryptError = VaultItem::VaultItemError::DecryptError;
-
-template <typename Error>
-void expectError(const std::expected<json, VaultItem::InfoError>& result, Error error) {
-    ASSERT_FALSE(result);
-    ASSERT_TRUE(std::holds_alternative<Error>(result.error()));
-    EXPECT_EQ(std::get<Error>(result.error()), error);
-}
 
 TEST(VaultItem, TakesTheFirstFourElementsOfARow) {
     const auto vault = Vault::initWithPath("/v", Vault::Host::Dropbox);

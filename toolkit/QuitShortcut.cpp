@@ -1,4 +1,4 @@
-#include "app/QuitShortcut.h"
+#include "toolkit/QuitShortcut.h"
 
 #include <QAction>
 #include <QCoreApplication>

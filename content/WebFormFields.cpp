@@ -1,32 +1,6 @@
-#include "detail/WebFormFields.h"
+#include "content/WebFormFields.h"
 
-#include <string_view>
-
-namespace {
-
-const std::string* stringMember(const nlohmann::json& object, std::string_view name) {
-    if (!object.is_object()) {
-        return nullptr;
-    }
-    const auto found = object.find(name);
-    if (found == object.end() || !found->is_string()) {
-        return nullptr;
-    }
-    return &found->get_ref<const std::string&>();
-}
-
-const nlohmann::json* arrayMember(const nlohmann::json& object, std::string_view name) {
-    if (!object.is_object()) {
-        return nullptr;
-    }
-    const auto found = object.find(name);
-    if (found == object.end() || !found->is_array()) {
-        return nullptr;
-    }
-    return &*found;
-}
-
-} // namespace
+#include "vault/JsonMember.h"
 
 WebFormFields readWebFormFields(const nlohmann::json& payload) {
     WebFormFields result;

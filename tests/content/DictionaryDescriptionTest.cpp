@@ -1,4 +1,4 @@
-#include "toolkit/DictionaryDescription.h"
+#include "content/DictionaryDescription.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "app/WaitCursor.h"
+#include "toolkit/WaitCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>
