@@ -75,6 +75,9 @@ function(finish_entry)
         append_item("${item}")
     endif()
     rfc2822_date("${entry_date}" date)
+    if(NOT debian STREQUAL "")
+        string(APPEND debian "\n")
+    endif()
     string(APPEND debian
            "${PACKAGE} (${entry_version}-${REVISION}) ${DISTRIBUTION}; urgency=medium\n\n"
            "${entry}\n -- ${MAINTAINER}  ${date}\n")
