@@ -12,14 +12,14 @@
 set -euo pipefail
 
 debs=("$1"/vorrel_*.deb)
-((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || {
+if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then
     echo "deb-runtime-check: not one vorrel_*.deb in $1" >&2
     exit 1
-}
+fi
 deb=$(cd "$(dirname "${debs[0]}")" && pwd)/$(basename "${debs[0]}")
 
 here=$(cd "$(dirname "$0")" && pwd)
-session_name=deb-runtime-check
+session_name="deb-runtime-check"
 step_timeout=${VORREL_GUI_STEP_TIMEOUT:-30}
 # shellcheck source-path=SCRIPTDIR source=../gui/x11-session.sh
 source "$here/../gui/x11-session.sh"
@@ -44,10 +44,13 @@ closure_of_package() {
         -o Dir::State::extended_states="$state/extended_states" \
         -o APT::Install-Recommends=false -o APT::Install-Suggests=false \
         install "$deb" $essential >"$work/apt.log" 2>&1 ||
-        fail "apt-get cannot resolve the package's dependencies (are the package lists there? apt-get update): $(tail -n 5 "$work/apt.log")"
+        fail "apt-get cannot resolve the package's dependencies (no package lists?" \
+            "apt-get update): $(tail -n 5 "$work/apt.log")"
     awk '$1 == "Inst" { print $2 }' "$work/apt.log" | sort -u >"$work/closure"
-    grep -qx vorrel "$work/closure" || fail "apt-get would not install vorrel: $(tail -n 5 "$work/apt.log")"
-    log "an install without recommends has $(wc -l <"$work/closure") packages, essential ones included"
+    grep -qx vorrel "$work/closure" ||
+        fail "apt-get would not install vorrel: $(tail -n 5 "$work/apt.log")"
+    log "an install without recommends has $(wc -l <"$work/closure") packages," \
+        "essential ones included"
 }
 
 # Fills `owners` (path -> package, without architecture) for the paths given, in one dpkg-query
@@ -87,6 +90,7 @@ find_owners() {
 closure_of_package
 
 dpkg-deb --extract "$deb" "$work/root" || fail "dpkg-deb cannot unpack $deb"
+# shellcheck disable=SC2119 # no extra arguments for Xvfb
 start_display
 mkdir -p "$home"
 # An empty home: the viewer opens with its "Choose a Vault" window over the main window.
@@ -100,7 +104,9 @@ awk '$6 ~ /^\// { print $6 }' "/proc/$app_pid/maps" | sort -u >"$work/mapped"
 grep -q '/platforms/libqxcb\.so$' "$work/mapped" ||
     fail "the viewer has not loaded Qt's xcb platform plugin: $(cat "$work/mapped")"
 
-mapfile -t mapped < <(grep -v -e "^$work/" -e '^/memfd:' -e '^/var/cache/' -e '^/dev/' "$work/mapped")
+# The viewer itself, anonymous and device mappings, and caches are no package's files.
+mapfile -t mapped < <(grep -v -e "^$work/" -e '^/memfd:' -e '^/var/cache/' -e '^/dev/' \
+    "$work/mapped")
 find_owners "${mapped[@]}"
 missing=()
 unowned=()
@@ -121,6 +127,8 @@ done
 
 ((${#unowned[@]} == 0)) || fail "the viewer loaded libraries that no package owns: ${unowned[*]}"
 if ((${#missing[@]} > 0)); then
-    fail "the viewer loaded files of packages that an install without recommends does not bring: ${missing[*]}"
+    fail "the viewer loaded files of packages that an install without recommends does not" \
+        "bring: ${missing[*]}"
 fi
-log "all $owned mapped files that packages own (of ${#mapped[@]}) come from the package's dependencies"
+log "all $owned mapped files that packages own (of ${#mapped[@]}) come from the package's" \
+    "dependencies"
