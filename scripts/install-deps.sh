@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     xvfb xauth xdotool xclip python3
     clang-19 libclang-rt-19-dev
-    desktop-file-utils appstream
+    desktop-file-utils appstream lintian man-db
 )
 
 missing=()

@@ -1,6 +1,7 @@
 # Packs the build tree with `cpack -G DEB` into a scratch directory and checks the package: its
-# control fields, that it holds the desktop files under /usr, and that dpkg-shlibdeps named the
-# libraries the binary links. Arguments: BUILD_DIR, CPACK (the cpack program), OUT_DIR.
+# control fields, that it holds the desktop files, the manual page and the Debian changelog under
+# /usr, that dpkg-shlibdeps named the libraries the binary links, and that lintian reports no
+# error and no warning. Arguments: BUILD_DIR, CPACK (the cpack program), OUT_DIR.
 cmake_minimum_required(VERSION 3.25)
 
 set(app_id io.github.vorrel.Vorrel)
@@ -28,23 +29,34 @@ foreach(path IN ITEMS usr/bin/vorrel usr/share/applications/${app_id}.desktop
                       usr/share/icons/hicolor/16x16/apps/${app_id}.png
                       usr/share/icons/hicolor/256x256/apps/${app_id}.png
                       usr/share/icons/hicolor/scalable/apps/${app_id}.svg
-                      usr/share/doc/vorrel/copyright)
+                      usr/share/man/man1/vorrel.1.gz
+                      usr/share/doc/vorrel/copyright
+                      usr/share/doc/vorrel/changelog.Debian.gz)
     if(NOT contents MATCHES " \\./${path}\n")
         fail("does not hold /${path}")
     endif()
 endforeach()
 
-foreach(field IN ITEMS Package Version Section Maintainer Depends)
+foreach(field IN ITEMS Package Version Section Maintainer Depends Recommends Homepage)
     execute_process(COMMAND dpkg-deb --field ${debs} ${field} OUTPUT_VARIABLE value
                     OUTPUT_STRIP_TRAILING_WHITESPACE)
     set(${field} "${value}")
 endforeach()
-if(NOT Package STREQUAL "vorrel" OR NOT Section STREQUAL "utils"
-   OR NOT Maintainer STREQUAL "The Vorrel developers")
-    fail("control fields: Package '${Package}', Section '${Section}', Maintainer '${Maintainer}'")
+if(NOT Package STREQUAL "vorrel" OR NOT Section STREQUAL "utils")
+    fail("control fields: Package '${Package}', Section '${Section}'")
+endif()
+# A name and an address, as Debian's policy wants a contact.
+if(NOT Maintainer MATCHES "^[^<>@]+ <[^<>@ ]+@[^<>@ ]+\\.[a-z]+>$")
+    fail("Maintainer '${Maintainer}' is not 'Name <address>'")
+endif()
+if(NOT Homepage STREQUAL "")
+    fail("Homepage '${Homepage}': the project has no public location to name")
 endif()
 if(NOT Version MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+-1$")
     fail("Version '${Version}' is not <project version>-1")
+endif()
+if(NOT Recommends MATCHES "(^|, )qt6-wayland(,|$)")
+    fail("Recommends does not name qt6-wayland, Qt's Wayland platform plugin: '${Recommends}'")
 endif()
 # Qt Widgets for the window, OpenSSL's libcrypto for the vault, the C library for everything.
 foreach(package IN ITEMS libqt6widgets6 libssl3 libc6)
@@ -52,6 +64,27 @@ foreach(package IN ITEMS libqt6widgets6 libssl3 libc6)
         fail("Depends does not name ${package}: '${Depends}'")
     endif()
 endforeach()
+
+# The newest changelog entry is this package's version.
+set(unpacked ${OUT_DIR}/unpacked)
+execute_process(COMMAND dpkg-deb --extract ${debs} ${unpacked})
+set(changelog ${unpacked}/usr/share/doc/vorrel/changelog.Debian.gz)
+if(EXISTS ${changelog})
+    execute_process(COMMAND dpkg-parsechangelog -l ${changelog} --show-field Version
+                    RESULT_VARIABLE result OUTPUT_VARIABLE changelog_version
+                    ERROR_VARIABLE changelog_version OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT result EQUAL 0 OR NOT changelog_version STREQUAL Version)
+        fail("changelog.Debian.gz's newest entry is '${changelog_version}', the package ${Version}")
+    endif()
+endif()
+
+# Lintian with the package's own overrides; an error or a warning fails (lintian's information
+# and pedantic tags do not). It warns on its standard error when it runs as root: not a tag.
+execute_process(COMMAND lintian --fail-on error,warning --no-tag-display-limit ${debs}
+                RESULT_VARIABLE result OUTPUT_VARIABLE tags ERROR_VARIABLE lintian_errors)
+if(NOT result EQUAL 0 OR tags MATCHES "(^|\n)[EW]: ")
+    fail("lintian (exit ${result}):\n${tags}${lintian_errors}")
+endif()
 
 if(failures)
     message(FATAL_ERROR "The package ${debs} is wrong:\n${failures}")

@@ -22,7 +22,10 @@ set(expected
     usr/share/applications/${app_id}.desktop
     usr/share/metainfo/${app_id}.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/${app_id}.svg
-    usr/share/doc/vorrel/copyright)
+    usr/share/man/man1/vorrel.1.gz
+    usr/share/doc/vorrel/copyright
+    usr/share/doc/vorrel/changelog.Debian.gz
+    usr/share/lintian/overrides/vorrel)
 foreach(size IN LISTS sizes)
     list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/${app_id}.png)
 endforeach()
