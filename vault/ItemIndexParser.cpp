@@ -2,9 +2,14 @@
 
 #include "vault/JsonParser.h"
 
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <locale.h>
 #include <simdjson.h>
+#include <string>
 #include <utility>
 
 namespace {
@@ -64,7 +69,8 @@ bool surrogatesPaired(std::string_view text) {
         }
         const long unit = escapedUnit(text, at + 2);
         at += 6;
-        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        // An escape without its four hex digits is no JSON either.
+        if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) {
             return false;
         }
         if (unit >= 0xD800 && unit <= 0xDBFF) {
@@ -77,6 +83,54 @@ bool surrogatesPaired(std::string_view text) {
             at += 6;
         }
     }
+}
+
+// Whether `token` (a scalar as it stands in the text, maybe followed by white space) is a JSON
+// number that is finite as a double: the grammar of RFC 8259, then strtod in the C locale, as
+// nlohmann reads numbers. Only for the numbers simdjson refuses, which are rare.
+bool finiteNumber(std::string_view token) {
+    const std::size_t end = token.find_first_of(" \t\n\r");
+    token = token.substr(0, end);
+    std::size_t at = 0;
+    const auto digits = [&token, &at] {
+        const std::size_t from = at;
+        while (at < token.size() && token[at] >= '0' && token[at] <= '9') {
+            ++at;
+        }
+        return at - from;
+    };
+    if (at < token.size() && token[at] == '-') {
+        ++at;
+    }
+    if (at < token.size() && token[at] == '0') {
+        ++at;
+    } else if (digits() == 0) {
+        return false;
+    }
+    if (at < token.size() && token[at] == '.') {
+        ++at;
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
+        ++at;
+        if (at < token.size() && (token[at] == '+' || token[at] == '-')) {
+            ++at;
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    if (at != token.size()) {
+        return false;
+    }
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    if (cLocale == locale_t{}) {
+        return false;
+    }
+    const std::string text(token);
+    return std::isfinite(::strtod_l(text.c_str(), nullptr, cLocale));
 }
 
 // Reads one value whole, so that on-demand checks every part of it (on-demand checks only what
@@ -128,9 +182,13 @@ bool readValue(ondemand::value value, std::size_t depth) {
     }
     case ondemand::json_type::number: {
         // As a double: any number nlohmann accepts is finite as one, a larger one is refused by
-        // both.
+        // both. simdjson also refuses an exponent too long for it, which may still be a finite
+        // number (a zero, or one that underflows to zero).
         double number = 0;
-        return value.get_double().get(number) == simdjson::SUCCESS;
+        if (value.get_double().get(number) == simdjson::SUCCESS) {
+            return true;
+        }
+        return finiteNumber(value.raw_json_token());
     }
     case ondemand::json_type::boolean: {
         bool flag = false;

@@ -75,6 +75,9 @@ TEST(ItemIndexParser, AcceptsAndRefusesWhatTheOtherReaderDoes) {
         bom + R"([["a","b","c","d"]])",
         nested(JsonParser::kMaxDepth, "1"),
         "[" + std::string(400, '1') + "e-400]",
+        // Exponents too long for simdjson: zero, or underflowing to zero, still numbers.
+        R"([["a","b","c","d",0e99999999999999999999,1],["e","f","g","h",1e-30085413505300],2])",
+        "[-1E-99999999999999999999 ,\n0.0e+000000000000000000000001]",
         // Refused: no array, or not JSON.
         "",
         "  ",
@@ -99,6 +102,9 @@ TEST(ItemIndexParser, AcceptsAndRefusesWhatTheOtherReaderDoes) {
         "[1e]",
         "[+1]",
         "[1e999]",
+        "[1e99999999999999999999]",
+        "[01e-99999999999999999999]",
+        "[1.e-99999999999999999999]",
         "[" + std::string(400, '9') + "]",
         "[tru]",
         "[truex]",
@@ -109,6 +115,8 @@ TEST(ItemIndexParser, AcceptsAndRefusesWhatTheOtherReaderDoes) {
         // Strings: escapes, surrogates, control characters, UTF-8.
         R"(["\q"])",
         R"(["\u12"])",
+        R"(["\u0)",
+        R"(["\uD800\u)",
         R"([{"\x":1}])",
         R"(["\uDC00"])",
         R"(["\uD800"])",
