@@ -46,8 +46,9 @@ endif()
 if(NOT Version MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+-1$")
     fail("Version '${Version}' is not <project version>-1")
 endif()
-# Qt Widgets for the window, OpenSSL's libcrypto for the vault, the C library for everything.
-foreach(package IN ITEMS libqt6widgets6 libssl3 libc6)
+# Qt Widgets for the window, OpenSSL's libcrypto and simdjson for the vault, the C library for
+# everything.
+foreach(package IN ITEMS libqt6widgets6 libssl3 libsimdjson14 libc6)
     if(NOT Depends MATCHES "(^|, )${package}( |,|$)")
         fail("Depends does not name ${package}: '${Depends}'")
     endif()
