@@ -92,9 +92,13 @@ void sortTies(std::string_view all, KeyIterator begin, KeyIterator end, std::siz
     for (auto key = begin; key != end; ++key) {
         key->key = titleWord(all, *key, from);
     }
-    std::sort(begin, end, [](const SortKey& a, const SortKey& b) {
+    // Equal titles, the most common ties, stand in place order already.
+    const auto before = [](const SortKey& a, const SortKey& b) {
         return std::tie(a.key, a.position) < std::tie(b.key, b.position);
-    });
+    };
+    if (!std::is_sorted(begin, end, before)) {
+        std::sort(begin, end, before);
+    }
     const std::size_t next = from + sizeof(std::uint64_t);
     for (auto run = begin; run != end;) {
         std::uint32_t longest = run->length;
