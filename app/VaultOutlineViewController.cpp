@@ -150,10 +150,9 @@ void radixSort(std::vector<SortKey>& keys) {
 // Puts the members of all categories in order at once: bytewise by title, equal titles in their
 // present order (a stable sort). Comparing through the items themselves touches a cache line of
 // a different heap block at every step, which for tens of thousands of items made the sort the
-// slowest part of loading the outline; here the keys and the titles' copies lie together, most
-// comparisons end at the prefix, and each title is read once, while its item is at hand anyway.
-// One array of keys for every category, made to its size at once, and one sort: a sort and a
-// growing array per category cost more in allocation and first touches of memory than sorting.
+// slowest part of loading the outline; here the keys and the titles' copies lie together, and
+// each title is read once, while its item is at hand anyway. One array of keys for every
+// category, made to its size at once, instead of a growing array and a sort per category.
 class TitleSort {
 public:
     explicit TitleSort(std::size_t members) {
