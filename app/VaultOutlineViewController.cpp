@@ -5,10 +5,13 @@
 #include "vault/VaultItem.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
-#include <map>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -19,63 +22,216 @@ QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// One member of a category while it is sorted: its title's first eight bytes as a number that
-// orders as the bytes do (zero-padded; a tie is settled on the whole title), the title itself in
-// a buffer of all the category's titles, and the member's place before the sort.
+// One member while the members are sorted: its title's first seven bytes as a number that
+// orders as the bytes do (zero-padded), with its category's number in the top byte once the
+// sort begins, the title itself in a buffer of all the titles, the member's place before the
+// sort, and its category's number.
 struct SortKey {
-    std::uint64_t prefix;
+    std::uint64_t key;
     std::uint32_t offset;
     std::uint32_t length;
     std::uint32_t position;
+    std::uint32_t category;
 };
 
-std::uint64_t titlePrefix(std::string_view title) {
-    std::uint64_t prefix = 0;
-    for (std::size_t index = 0; index < sizeof prefix; ++index) {
-        const unsigned byte = index < title.size() ? static_cast<unsigned char>(title[index]) : 0U;
-        prefix = (prefix << 8) | byte;
+constexpr std::size_t kKeyBytes = 7;
+constexpr std::size_t kCategoryShift = 8 * kKeyBytes;
+constexpr std::size_t kRadixCategories = 256;
+
+// The first seven bytes of `title` as a big-endian number, zero past its end.
+std::uint64_t titleKey(std::string_view title) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, title.data(), std::min(title.size(), kKeyBytes));
+    if constexpr (std::endian::native == std::endian::little) {
+        word = std::byteswap(word);
     }
-    return prefix;
+    return word >> 8;
 }
 
-// Puts a category's members in order: bytewise by title, equal titles in their present order (a
-// stable sort). Comparing through the items themselves touches a cache line of a different heap
-// block at every step, which for tens of thousands of items made the sort the slowest part of
-// loading the outline; here the keys and the titles' copies lie together, most comparisons end
-// at the prefix, and each title is read once, while its item is at hand anyway.
+// Eight bytes of the title of `key`, from `from`, as a big-endian number, zero past its end.
+std::uint64_t titleWord(std::string_view all, const SortKey& key, std::size_t from) {
+    std::uint64_t word = 0;
+    if (key.length > from) {
+        std::memcpy(&word, all.data() + key.offset + from,
+                    std::min<std::size_t>(key.length - from, sizeof word));
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        word = std::byteswap(word);
+    }
+    return word;
+}
+
+// Between two members whose titles tie, zero-padded, on their first `from` bytes: the bytes
+// after those, then the length. A title of `from` bytes or fewer is then a beginning of the
+// other, and the shorter orders first.
+bool restBefore(std::string_view all, const SortKey& a, const SortKey& b, std::size_t from) {
+    if (a.length > from && b.length > from) {
+        const int order = std::memcmp(all.data() + a.offset + from, all.data() + b.offset + from,
+                                      std::min(a.length, b.length) - from);
+        if (order != 0) {
+            return order < 0;
+        }
+    }
+    return a.length < b.length;
+}
+
+using KeyIterator = std::vector<SortKey>::iterator;
+
+// Puts in order a run of members of one category whose titles tie on their first `from` bytes,
+// the run in its place order: eight bytes further at a time, each step a sort of numbers, so
+// that long shared beginnings cost no byte-by-byte comparison. Past a few steps (a title far
+// longer than any real one) the rest of the titles are compared at once.
+void sortTies(std::string_view all, KeyIterator begin, KeyIterator end, std::size_t from) {
+    constexpr std::size_t kWordBytes = 64;
+    if (from >= kKeyBytes + kWordBytes) {
+        std::stable_sort(begin, end, [all, from](const SortKey& a, const SortKey& b) {
+            return restBefore(all, a, b, from);
+        });
+        return;
+    }
+    for (auto key = begin; key != end; ++key) {
+        key->key = titleWord(all, *key, from);
+    }
+    // Equal titles, the most common ties, stand in place order already.
+    const auto before = [](const SortKey& a, const SortKey& b) {
+        return std::tie(a.key, a.position) < std::tie(b.key, b.position);
+    };
+    if (!std::is_sorted(begin, end, before)) {
+        std::sort(begin, end, before);
+    }
+    const std::size_t next = from + sizeof(std::uint64_t);
+    for (auto run = begin; run != end;) {
+        std::uint32_t longest = run->length;
+        auto runEnd = run + 1;
+        for (; runEnd != end && runEnd->key == run->key; ++runEnd) {
+            longest = std::max(longest, runEnd->length);
+        }
+        if (runEnd - run > 1) {
+            if (longest > next) {
+                sortTies(all, run, runEnd, next);
+            } else {
+                std::sort(run, runEnd, [](const SortKey& a, const SortKey& b) {
+                    return std::tie(a.length, a.position) < std::tie(b.length, b.position);
+                });
+            }
+        }
+        run = runEnd;
+    }
+}
+
+// A stable sort by the key alone, a byte at a time from the lowest (LSD radix sort). A
+// comparison sort of a hundred thousand keys took longer than reading all the items; this
+// takes a few passes over the keys, and a byte that all keys share costs no pass.
+void radixSort(std::vector<SortKey>& keys) {
+    constexpr std::size_t kBytes = sizeof(std::uint64_t);
+    std::array<std::array<std::size_t, 256>, kBytes> counts{};
+    for (const SortKey& key : keys) {
+        for (std::size_t byte = 0; byte < kBytes; ++byte) {
+            ++counts[byte][(key.key >> (8 * byte)) & 0xFFU];
+        }
+    }
+    std::vector<SortKey> sorted(keys.size());
+    for (std::size_t byte = 0; byte < kBytes; ++byte) {
+        auto& count = counts[byte];
+        if (std::ranges::find(count, keys.size()) != count.end()) {
+            continue;
+        }
+        std::size_t start = 0;
+        for (auto& slot : count) {
+            start += std::exchange(slot, start);
+        }
+        for (const SortKey& key : keys) {
+            sorted[count[(key.key >> (8 * byte)) & 0xFFU]++] = key;
+        }
+        keys.swap(sorted);
+    }
+}
+
+// Puts the members of all categories in order at once: bytewise by title, equal titles in their
+// present order (a stable sort). Comparing through the items themselves touches a cache line of
+// a different heap block at every step, which for tens of thousands of items made the sort the
+// slowest part of loading the outline; here the keys and the titles' copies lie together, and
+// each title is read once, while its item is at hand anyway. One array of keys for every
+// category, made to its size at once, instead of a growing array and a sort per category.
 class TitleSort {
 public:
-    // The next member's title, in the order of the members.
-    void add(const std::string& title) {
-        m_keys.push_back({titlePrefix(title), static_cast<std::uint32_t>(m_titles.size()),
-                          static_cast<std::uint32_t>(title.size()),
-                          static_cast<std::uint32_t>(m_keys.size())});
-        m_titles += title;
+    explicit TitleSort(std::size_t members) {
+        m_keys.reserve(members);
+        m_members.reserve(members);
+        constexpr std::size_t kTypicalTitle = 32;
+        m_titles.reserve(members * kTypicalTitle);
     }
 
-    // `members` holds the members whose titles were added, in that order.
-    void apply(std::vector<ItemSlot>& members) {
+    // The next member of the category numbered `category`; the numbers are given from 0 up.
+    void add(std::uint32_t category, ItemSlot member) {
+        const std::string& title = member->title();
+        m_keys.push_back({titleKey(title), static_cast<std::uint32_t>(m_titles.size()),
+                          static_cast<std::uint32_t>(title.size()),
+                          static_cast<std::uint32_t>(m_keys.size()), category});
+        m_titles += title;
+        m_members.push_back(std::move(member));
+    }
+
+    // Appends the members, sorted, to their categories, `categories[n]` being the one numbered n.
+    template <typename Category> void apply(const std::vector<Category*>& categories) {
         const std::string_view all = m_titles;
-        std::ranges::sort(m_keys, [all](const SortKey& a, const SortKey& b) {
-            if (a.prefix != b.prefix) {
-                return a.prefix < b.prefix;
+        // First by category and the titles' first bytes, ties left in their place; then each run
+        // of ties by the rest of its titles. More categories than the top byte holds happen only
+        // in a damaged vault: a comparison sort then.
+        if (categories.size() <= kRadixCategories) {
+            for (SortKey& key : m_keys) {
+                key.key |= std::uint64_t{key.category} << kCategoryShift;
             }
-            const int order =
-                all.substr(a.offset, a.length).compare(all.substr(b.offset, b.length));
-            return order != 0 ? order < 0 : a.position < b.position;
-        });
-        std::vector<ItemSlot> sorted;
-        sorted.reserve(members.size());
-        for (const SortKey& key : m_keys) {
-            sorted.push_back(std::move(members[key.position]));
+            radixSort(m_keys);
+        } else {
+            std::ranges::sort(m_keys, [](const SortKey& a, const SortKey& b) {
+                return std::tie(a.category, a.key, a.position) <
+                       std::tie(b.category, b.key, b.position);
+            });
         }
-        members = std::move(sorted);
+        for (auto run = m_keys.begin(); run != m_keys.end();) {
+            const auto end = std::find_if_not(run + 1, m_keys.end(), [&run](const SortKey& key) {
+                return key.category == run->category && key.key == run->key;
+            });
+            if (end - run > 1) {
+                sortTies(all, run, end, kKeyBytes);
+            }
+            run = end;
+        }
+        std::vector<std::size_t> counts(categories.size());
+        for (const SortKey& key : m_keys) {
+            ++counts[key.category];
+        }
+        for (std::size_t index = 0; index < categories.size(); ++index) {
+            auto& members = categories[index]->items();
+            members.reserve(members.size() + counts[index]);
+        }
+        for (const SortKey& key : m_keys) {
+            categories[key.category]->items().push_back(std::move(m_members[key.position]));
+        }
     }
 
 private:
     std::string m_titles;
     std::vector<SortKey> m_keys;
+    std::vector<ItemSlot> m_members;
 };
+
+// Each item, its type and its title lie in heap blocks of their own, far apart: read one after
+// the other, every item waits for memory two or three times, and for a large vault that waiting
+// was most of addItems. Asking for them a few items ahead lets the waits overlap: first the
+// item, then, once it has arrived, the strings it points to.
+void prefetchAhead(const std::vector<ItemSlot>& items, std::size_t index) {
+    constexpr std::size_t kAhead = 16;
+    if (index + 2 * kAhead < items.size()) {
+        __builtin_prefetch(items[index + 2 * kAhead].get());
+    }
+    if (index + kAhead < items.size()) {
+        const VaultItem& next = *items[index + kAhead];
+        __builtin_prefetch(next.type().data());
+        __builtin_prefetch(next.title().data());
+    }
+}
 
 } // namespace
 
@@ -113,23 +269,29 @@ void VaultOutlineViewController::viewDidAppear() {
 }
 
 void VaultOutlineViewController::addItems(const std::vector<std::shared_ptr<VaultItem>>& items) {
-    // Every category is sorted, those that gain no item too; a category's sort starts with the
-    // members it has.
-    std::map<Category*, TitleSort> sorts;
-    const auto sortOf = [&sorts](Category& category) -> TitleSort& {
-        const auto [entry, fresh] = sorts.try_emplace(&category);
-        if (fresh) {
-            for (const auto& member : category.items()) {
-                entry->second.add(member->title());
-            }
+    // Every category is sorted, those that gain no item too: the members each has are taken out
+    // and sorted again with the new ones.
+    std::size_t present = 0;
+    for (const auto& [type, category] : m_items) {
+        present += category.items().size();
+    }
+    TitleSort sort(present + items.size());
+    std::vector<Category*> categories;
+    for (auto& [type, category] : m_items) {
+        const auto number = static_cast<std::uint32_t>(categories.size());
+        categories.push_back(&category);
+        for (auto& member : category.items()) {
+            sort.add(number, std::move(member));
         }
-        return entry->second;
-    };
+        category.items().clear();
+    }
     // Most vaults hold few types: remember the last category so that runs of one type cost no
-    // map look-up.
+    // look-up.
     Category* current = nullptr;
-    TitleSort* currentSort = nullptr;
-    for (const auto& item : items) {
+    std::uint32_t currentNumber = 0;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        prefetchAhead(items, index);
+        const auto& item = items[index];
         const std::string& type = item->type();
         if (current == nullptr || current->type() != type) {
             auto found = m_items.find(type);
@@ -140,14 +302,15 @@ void VaultOutlineViewController::addItems(const std::vector<std::shared_ptr<Vaul
                             .first;
             }
             current = &found->second;
-            currentSort = &sortOf(*current);
+            const auto known = std::ranges::find(categories, current);
+            currentNumber = static_cast<std::uint32_t>(known - categories.begin());
+            if (known == categories.end()) {
+                categories.push_back(current);
+            }
         }
-        currentSort->add(item->title());
-        current->items().push_back(item);
+        sort.add(currentNumber, item);
     }
-    for (auto& [type, category] : m_items) {
-        sortOf(category).apply(category.items());
-    }
+    sort.apply(categories);
     rebuildIndex();
     if (m_outlineView) {
         m_outlineView->reloadData();

@@ -1,18 +1,25 @@
 // Loading the item index: Vault::loadContents (read contents.js, parse it, make an item per row)
-// against the bare JSON parse of the same bytes, the least any reader of the index must do. The
-// outline's share (grouping, sorting, showing) is in gui/OutlineIndexBench.cpp.
+// against the bare parses of the same bytes: simdjson's on-demand walk over the rows, the least
+// any reader of the index must do, and nlohmann::json::parse, the parser the index was read with
+// before. Beside them that earlier reader itself, nlohmann's events made into items row by row.
+// The outline's share (grouping, sorting, showing) is in gui/OutlineIndexBench.cpp.
 #include "bench/BenchVault.h"
 #include "bench/FreedMemory.h"
 #include "bench/IndexRowCounts.h"
 #include "bench/MarkdownSummary.h"
 #include "vault/FileReader.h"
+#include "vault/JsonParser.h"
 #include "vault/Vault.h"
+#include "vault/VaultItem.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <simdjson.h>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -45,6 +52,77 @@ void jsonParse(benchmark::State& state) {
     setRowCounters(state, text->size());
 }
 
+// simdjson's on-demand walk over contents.js, already in memory and padded: each row's first four
+// strings read, the rest of the row skipped unchecked, nothing kept. One parser for all
+// iterations, its buffers already made, as a reader of many files would keep it.
+void simdjsonWalk(benchmark::State& state) {
+    const auto text = FileReader::readAll(BenchVault::withIndexRows(rows(state)).contentsPath());
+    if (!text) {
+        state.SkipWithError("contents.js cannot be read");
+        return;
+    }
+    const simdjson::padded_string padded(*text);
+    simdjson::ondemand::parser parser;
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        simdjson::ondemand::document document;
+        simdjson::ondemand::array array;
+        if (parser.iterate(padded).get(document) != simdjson::SUCCESS ||
+            document.get_array().get(array) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson refuses contents.js");
+            break;
+        }
+        for (auto row : array) {
+            simdjson::ondemand::array fields;
+            if (row.get_array().get(fields) != simdjson::SUCCESS) {
+                state.SkipWithError("a row is no array");
+                break;
+            }
+            std::size_t index = 0;
+            for (auto field : fields) {
+                std::string_view string;
+                if (index++ < 4 && field.get_string().get(string) == simdjson::SUCCESS) {
+                    bytes += string.size();
+                }
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    setRowCounters(state, text->size());
+}
+
+// The reader of the index before simdjson, as loadContents was: the file read, nlohmann's SAX
+// events made into a JSON value per row, an item made of each value.
+void nlohmannRowReader(benchmark::State& state) {
+    const BenchVault& folder = BenchVault::withIndexRows(rows(state));
+    std::shared_ptr<Vault> vault;
+    std::vector<std::shared_ptr<VaultItem>> items;
+    for (auto _ : state) {
+        state.PauseTiming();
+        items = {};
+        vault.reset();
+        releaseFreedMemory();
+        vault = Vault::initWithPath(folder.path(), Vault::Host::Dropbox);
+        state.ResumeTiming();
+        const auto text = FileReader::readAll(vault->contentHubPath());
+        const std::weak_ptr<Vault> self = vault;
+        if (!text || !JsonParser::parseArrayElements(*text, [&](nlohmann::json&& row) {
+                auto item = VaultItem::initWithVault(self, std::move(row));
+                if (item) {
+                    items.push_back(std::move(*item));
+                }
+            })) {
+            state.SkipWithError("the nlohmann reader refuses contents.js");
+            break;
+        }
+        benchmark::DoNotOptimize(items.data());
+    }
+    if (items.size() != rows(state)) {
+        state.SkipWithError("the nlohmann reader made the wrong number of items");
+    }
+    setRowCounters(state, FileReader::readAll(folder.contentsPath()).value_or("").size());
+}
+
 // A fresh vault's loadContents: the file read, checked, parsed and turned into items.
 void loadContents(benchmark::State& state) {
     const BenchVault& folder = BenchVault::withIndexRows(rows(state));
@@ -68,12 +146,22 @@ void loadContents(benchmark::State& state) {
 }
 
 BENCHMARK(jsonParse)->Name("Index/JsonParse")->Apply(IndexRowCounts::apply);
+BENCHMARK(simdjsonWalk)->Name("Index/SimdjsonWalk")->Apply(IndexRowCounts::apply);
+BENCHMARK(nlohmannRowReader)->Name("Index/NlohmannRowReader")->Apply(IndexRowCounts::apply);
 BENCHMARK(loadContents)->Name("Index/loadContents")->Apply(IndexRowCounts::apply);
 
 [[maybe_unused]] const bool ratiosRegistered = [] {
     const std::string n = std::to_string(IndexRowCounts::largest);
-    MarkdownSummary::addRatio("loadContents / JSON parse, " + n + " rows",
-                              "Index/loadContents/" + n, "Index/JsonParse/" + n);
+    const std::string small = std::to_string(IndexRowCounts::all.front());
+    MarkdownSummary::addRatio("loadContents / nlohmann JSON parse, " + n + " rows",
+                              "Index/loadContents/" + n, "Index/JsonParse/" + n, "<= 0.2");
+    MarkdownSummary::addRatio("loadContents / simdjson walk, " + n + " rows",
+                              "Index/loadContents/" + n, "Index/SimdjsonWalk/" + n, "<= 2");
+    MarkdownSummary::addRatio("loadContents / nlohmann row reader, " + small + " rows",
+                              "Index/loadContents/" + small, "Index/NlohmannRowReader/" + small,
+                              "<= 1");
+    MarkdownSummary::addRatio("loadContents / nlohmann row reader, " + n + " rows",
+                              "Index/loadContents/" + n, "Index/NlohmannRowReader/" + n);
     return true;
 }();
 

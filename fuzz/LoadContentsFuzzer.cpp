@@ -1,5 +1,6 @@
-// Vault::loadContents over raw bytes of contents.js, written into a vault folder on tmpfs, against
-// what the index means: the text parsed whole, and one item per row that VaultItem accepts.
+// Vault::loadContents (simdjson's on-demand parser) over raw bytes of contents.js, written into a
+// vault folder on tmpfs, against what the index means to the nlohmann reader: the text parsed
+// whole, and one item per row that VaultItem accepts.
 
 #include "fuzz/FuzzSupport.h"
 #include "vault/JsonParser.h"

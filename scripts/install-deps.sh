@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config file dpkg-dev clang-format
-    libssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libssl-dev nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     xvfb xauth xdotool xclip python3
     clang-19 libclang-rt-19-dev

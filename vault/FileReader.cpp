@@ -26,8 +26,8 @@ private:
 
 } // namespace
 
-std::expected<std::string, FileReader::ReadError> FileReader::readAll(const std::string& path,
-                                                                      std::size_t maxSize) {
+std::expected<std::string, FileReader::ReadError>
+FileReader::readAll(const std::string& path, std::size_t maxSize, std::size_t padding) {
     // A NUL inside the path would silently cut it short at the system call.
     if (path.empty() || path.find('\0') != std::string::npos) {
         return std::unexpected(ReadError::OpenFailed);
@@ -50,18 +50,19 @@ std::expected<std::string, FileReader::ReadError> FileReader::readAll(const std:
 
     std::string contents;
     // One byte more than the size, so that the read at the end sees end-of-file and a file that
-    // grew meanwhile is noticed.
-    contents.resize(static_cast<std::size_t>(status.st_size) + 1);
+    // grew meanwhile is noticed. The padding lies after the room for the file, zero from resize.
+    std::size_t room = static_cast<std::size_t>(status.st_size) + 1;
+    contents.resize(room + padding);
     std::size_t filled = 0;
     for (;;) {
-        if (filled == contents.size()) {
-            if (contents.size() > maxSize) {
+        if (filled == room) {
+            if (room > maxSize) {
                 return std::unexpected(ReadError::TooLarge);
             }
-            contents.resize(std::min(contents.size() * 2, maxSize + 1));
+            room = std::min(room * 2, maxSize + 1);
+            contents.resize(room + padding);
         }
-        const ssize_t count =
-            ::read(file.get(), contents.data() + filled, contents.size() - filled);
+        const ssize_t count = ::read(file.get(), contents.data() + filled, room - filled);
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
@@ -76,6 +77,7 @@ std::expected<std::string, FileReader::ReadError> FileReader::readAll(const std:
     if (filled > maxSize) {
         return std::unexpected(ReadError::TooLarge);
     }
+    // Shrinking keeps the storage, and the bytes after `filled` were never read into.
     contents.resize(filled);
     return contents;
 }

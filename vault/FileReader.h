@@ -20,6 +20,9 @@ public:
 
     FileReader() = delete;
 
+    // With `padding`, the string's storage goes on for that many zero bytes after its end, for
+    // parsers that read ahead in blocks; the file is still read into it once.
     static std::expected<std::string, ReadError> readAll(const std::string& path,
-                                                         std::size_t maxSize = kDefaultMaxSize);
+                                                         std::size_t maxSize = kDefaultMaxSize,
+                                                         std::size_t padding = 0);
 };

@@ -2,6 +2,7 @@
 
 #include "vault/EncryptionKeys.h"
 #include "vault/FileReader.h"
+#include "vault/ItemIndexParser.h"
 #include "vault/JsonParser.h"
 
 Vault::Vault(Token, std::string path, Host host) : m_path(std::move(path)), m_host(host) {}
@@ -65,21 +66,30 @@ std::expected<void, Vault::AuthenticateError> Vault::authenticate(std::string_vi
 }
 
 std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
-    const auto text = FileReader::readAll(contentHubPath());
+    const auto text = FileReader::readAll(contentHubPath(), FileReader::kDefaultMaxSize,
+                                          ItemIndexParser::kPadding);
     if (!text) {
         return std::unexpected(VaultError::LoadContentError::FailLoadFile);
     }
-    // Row by row: each row becomes an item (or is skipped) as soon as it is parsed, so the index
-    // never exists as a whole JSON tree beside its items. Built as one tree, it took more memory
-    // and time than the items themselves, and freeing it again more time still.
+    // Row by row: each row becomes an item (or is skipped) as soon as it is parsed, and no JSON
+    // value is built for it; the item's strings are the only copies made.
     std::vector<std::shared_ptr<VaultItem>> loaded = items();
     const std::weak_ptr<Vault> self = weak_from_this();
-    const bool parsed = JsonParser::parseArrayElements(*text, [&](nlohmann::json&& row) {
-        auto item = VaultItem::initWithVault(self, std::move(row));
+    const auto addRow = [&](const ItemIndexParser::Row& row) {
+        if (!row.fourStrings) {
+            return;
+        }
+        auto item = VaultItem::initWithFields(self, row.strings[0], row.strings[1], row.strings[2],
+                                              row.strings[3]);
         if (item) {
             loaded.push_back(std::move(*item));
         }
-    });
+    };
+    // The reader leaves the padding after the text; should its storage ever not hold it, the
+    // parser makes a padded copy.
+    const bool padded = text->capacity() - text->size() >= ItemIndexParser::kPadding;
+    const bool parsed = padded ? ItemIndexParser::parsePadded(*text, addRow)
+                               : ItemIndexParser::parse(*text, addRow);
     if (!parsed) {
         return std::unexpected(VaultError::LoadContentError::InvalidFile);
     }

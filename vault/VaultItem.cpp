@@ -48,6 +48,18 @@ VaultItem::initWithVault(std::weak_ptr<Vault> vault, nlohmann::json array) {
         std::move(row[3].get_ref<std::string&>()));
 }
 
+std::expected<std::shared_ptr<VaultItem>, VaultItem::VaultItemError::LoadContentError>
+VaultItem::initWithFields(std::weak_ptr<Vault> vault, std::string_view identifier,
+                          std::string_view type, std::string_view title,
+                          std::string_view urlString) {
+    if (!isSafeFileName(identifier)) {
+        return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
+    }
+    return std::make_shared<VaultItem>(Token{}, std::move(vault), std::string(identifier),
+                                       std::string(type), std::string(title),
+                                       std::string(urlString));
+}
+
 std::string VaultItem::dataPath() const {
     const auto owner = vault();
     if (!owner) {

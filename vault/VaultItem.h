@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <variant>
 
 class Vault;
@@ -56,6 +57,10 @@ public:
     // with InvalidFile.
     static std::expected<std::shared_ptr<VaultItem>, VaultItemError::LoadContentError>
     initWithVault(std::weak_ptr<Vault> vault, nlohmann::json array);
+    // The same from a row's four strings, already taken out of it.
+    static std::expected<std::shared_ptr<VaultItem>, VaultItemError::LoadContentError>
+    initWithFields(std::weak_ptr<Vault> vault, std::string_view identifier, std::string_view type,
+                   std::string_view title, std::string_view urlString);
 
     // The vault's main directory, "/", the identifier, ".1password". Empty once the vault is gone.
     virtual std::string dataPath() const;

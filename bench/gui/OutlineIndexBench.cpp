@@ -141,6 +141,10 @@ BENCHMARK(addItemsWithoutView)->Name("Index/addItemsWithoutView")->Apply(IndexRo
     const std::string n = std::to_string(IndexRowCounts::largest);
     MarkdownSummary::addRatio("loadContents + addItems / JSON parse, " + n + " rows",
                               "Index/loadContentsAddItems/" + n, "Index/JsonParse/" + n, "<= 2");
+    MarkdownSummary::addRatio("addItems / loadContents, " + n + " rows", "Index/addItems/" + n,
+                              "Index/loadContents/" + n);
+    MarkdownSummary::addFigure("Grouping and sorting, " + n + " items (no view)",
+                               "Index/addItemsWithoutView/" + n, "", "ms", "<= 10 ms");
     return true;
 }();
 

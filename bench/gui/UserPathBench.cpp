@@ -173,8 +173,8 @@ BENCHMARK(unlockToExpandedOutline)
     const std::string name = "UserPath/unlockToExpandedOutline/100000";
     MarkdownSummary::addFigure("Unlock to expanded, painted outline, 100,000 items (10,000 "
                                "PBKDF2 iterations)",
-                               name, "", "ms", "< 1000 ms");
-    MarkdownSummary::addFigure("Peak memory of that process", name, "peak_MB", "MB", "< 300 MB");
+                               name, "", "ms", "< 100 ms");
+    MarkdownSummary::addFigure("Peak memory of that process", name, "peak_MB", "MB", "< 80 MB");
     return true;
 }();
 

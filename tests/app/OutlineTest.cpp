@@ -154,6 +154,41 @@ TEST_F(Outline, SortsLikeAStableBytewiseSortOfTheTitles) {
     EXPECT_EQ(m_controller->items().at("T").items(), expected);
 }
 
+// The same over several categories, with titles that share beginnings far longer than real
+// ones, and with more categories than a byte can number.
+TEST_F(Outline, SortsLongTitlesInManyCategoriesLikeAStableBytewiseSort) {
+    const std::string pieces[] = {"a", std::string(1, '\0'), "\xff", "aaaaaaaa"};
+    for (const std::size_t typeCount : {std::size_t{3}, std::size_t{300}}) {
+        SCOPED_TRACE(typeCount);
+        m_controller->setItems({});
+        std::uint32_t state = 54321;
+        const auto next = [&state](std::uint32_t below) {
+            state = state * 1103515245U + 12345U;
+            return (state >> 16) % below;
+        };
+        std::vector<std::shared_ptr<VaultItem>> added;
+        for (int index = 0; index < 900; ++index) {
+            std::string title(std::size_t{60} + next(40), 'x');
+            for (std::uint32_t length = next(4); length > 0; --length) {
+                title += pieces[next(std::size(pieces))];
+            }
+            added.push_back(item("T" + std::to_string(next(typeCount)), title));
+        }
+        m_controller->addItems({added.begin(), added.begin() + 500});
+        m_controller->addItems({added.begin() + 500, added.end()});
+        std::size_t members = 0;
+        for (const auto& [type, category] : m_controller->items()) {
+            std::vector<std::shared_ptr<VaultItem>> expected;
+            std::ranges::copy_if(added, std::back_inserter(expected),
+                                 [&type](const auto& each) { return each->type() == type; });
+            std::ranges::stable_sort(expected, {}, [](const auto& each) { return each->title(); });
+            EXPECT_EQ(category.items(), expected) << type;
+            members += category.items().size();
+        }
+        EXPECT_EQ(members, added.size());
+    }
+}
+
 TEST_F(Outline, AnswersTheDataSourceQuestions) {
     const auto single = item("A", "only");
     m_controller->addItems({single});

@@ -1,5 +1,7 @@
 #include "tests/support/ConformanceVaults.h"
 #include "tests/support/StdoutCapture.h"
+#include "vault/ItemIndexParser.h"
+#include "vault/JsonParser.h"
 #include "vault/Vault.h"
 
 #include <fstream>
@@ -65,6 +67,44 @@ TEST(Conformance, RealVaultsUnlockListAndDecryptEveryItem) {
             ++count;
         }
         EXPECT_EQ(count, 2 + vault->items().size());
+    }
+}
+
+// The index reader against the nlohmann reader it replaced, on every real index: the same rows,
+// and the same four strings of each.
+TEST(Conformance, RealIndexesReadAsTheNlohmannReaderReadsThem) {
+    const auto conformance = testsupport::ConformanceVaults::fromEnvironment();
+    if (!conformance) {
+        GTEST_SKIP() << testsupport::ConformanceVaults::skipReason;
+    }
+    ASSERT_FALSE(conformance->vaults().empty()) << "no vault listed in " << conformance->readme();
+
+    for (const auto& listed : conformance->vaults()) {
+        SCOPED_TRACE(listed.folder);
+        const auto vault = Vault::initWithPath(listed.path.string(), 2);
+        std::ifstream in(vault->contentHubPath());
+        std::stringstream text;
+        text << in.rdbuf();
+
+        // A row without its four strings counts as an empty one.
+        std::vector<std::vector<std::string>> expected;
+        ASSERT_TRUE(JsonParser::parseArrayElements(text.str(), [&](nlohmann::json&& row) {
+            std::vector<std::string> strings;
+            for (std::size_t index = 0;
+                 index < 4 && row.is_array() && index < row.size() && row[index].is_string();
+                 ++index) {
+                strings.push_back(row[index].get<std::string>());
+            }
+            expected.push_back(strings.size() == 4 ? strings : std::vector<std::string>{});
+        }));
+        std::vector<std::vector<std::string>> rows;
+        ASSERT_TRUE(ItemIndexParser::parse(text.str(), [&](const ItemIndexParser::Row& row) {
+            rows.push_back(row.fourStrings
+                               ? std::vector<std::string>(row.strings.begin(), row.strings.end())
+                               : std::vector<std::string>{});
+        }));
+        EXPECT_FALSE(rows.empty());
+        EXPECT_EQ(rows, expected);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,22 @@ TEST(FileReader, ReadsTheWholeFileByteForByte) {
     const auto empty = FileReader::readAll(directory.write("empty.js", "").string());
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->empty());
+}
+
+TEST(FileReader, LeavesTheAskedPaddingOfZerosAfterTheContents) {
+    const TempDir directory;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{100000}}) {
+        const std::string contents(size, 'x');
+        const auto read =
+            FileReader::readAll(directory.write("file.js", contents).string(), 1 << 20, 64);
+        ASSERT_TRUE(read) << size;
+        EXPECT_EQ(*read, contents);
+        ASSERT_GE(read->capacity() - read->size(), 64U) << size;
+        EXPECT_EQ(std::string_view(read->data() + read->size(), 64), std::string(64, '\0'));
+    }
+    // The cap counts the contents alone.
+    EXPECT_TRUE(FileReader::readAll(directory.write("cap.js", "abcd").string(), 4, 64));
+    EXPECT_FALSE(FileReader::readAll(directory.write("cap.js", "abcde").string(), 4, 64));
 }
 
 TEST(FileReader, RefusesWhatIsNotARegularFileWithoutBlocking) {

@@ -1,0 +1,167 @@
+#include "vault/ItemIndexParser.h"
+
+#include "vault/JsonParser.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A row as both readers see it: its four strings when it has them.
+using Row = std::optional<std::vector<std::string>>;
+
+Row rowOf(const nlohmann::json& element) {
+    if (!element.is_array() || element.size() < 4) {
+        return std::nullopt;
+    }
+    std::vector<std::string> strings;
+    for (std::size_t index = 0; index < 4; ++index) {
+        if (!element[index].is_string()) {
+            return std::nullopt;
+        }
+        strings.push_back(element[index].get<std::string>());
+    }
+    return strings;
+}
+
+std::optional<std::vector<Row>> oracleRows(const std::string& text) {
+    std::vector<Row> rows;
+    if (!JsonParser::parseArrayElements(
+            text, [&](nlohmann::json&& element) { rows.push_back(rowOf(element)); })) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+std::optional<std::vector<Row>> simdRows(const std::string& text, bool padded) {
+    std::vector<Row> rows;
+    const auto add = [&](const ItemIndexParser::Row& row) {
+        if (row.fourStrings) {
+            rows.emplace_back(std::vector<std::string>(row.strings.begin(), row.strings.end()));
+        } else {
+            rows.emplace_back(std::nullopt);
+        }
+    };
+    std::string buffer = text + std::string(ItemIndexParser::kPadding, ' ');
+    const bool parsed =
+        padded ? ItemIndexParser::parsePadded(std::string_view(buffer).substr(0, text.size()), add)
+               : ItemIndexParser::parse(text, add);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+std::string nested(std::size_t depth, const std::string& inner) {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+// Every text gets the answer of the nlohmann reader, the rows in the same order with the same
+// strings: the rules of the index are that reader's.
+TEST(ItemIndexParser, AcceptsAndRefusesWhatTheOtherReaderDoes) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string cases[] = {
+        // Accepted, with rows of every shape.
+        "[]",
+        " \n\t[ ]\r\n",
+        R"([["id","type","title","https:\/\/x",1300000000,"",0,"N"],["b",[],{}]])",
+        R"([["a","b","c","d"],["a","b","c"],["a","b","c",4],{"a":1},"s",1,null,true,false])",
+        R"([["\u00e9\ud83d\ude00","\"q\"","\\","\u0000"],["a\/b","\b\f\n\r\t","",""]])",
+        R"([["a","b","c","d",[[{"k":[1,-2.5e-3,18446744073709551616,1e-999]}]],{"k":1,"k":2}]])",
+        "[\"\xC3\xA9\xE6\x9D\xB1\xF0\x9F\x98\x80\",\"\x7F\"]",
+        bom + R"([["a","b","c","d"]])",
+        nested(JsonParser::kMaxDepth, "1"),
+        "[" + std::string(400, '1') + "e-400]",
+        // Exponents too long for simdjson: zero, or underflowing to zero, still numbers.
+        R"([["a","b","c","d",0e99999999999999999999,1],["e","f","g","h",1e-30085413505300],2])",
+        "[-1E-99999999999999999999 ,\n0.0e+000000000000000000000001]",
+        // Refused: no array, or not JSON.
+        "",
+        "  ",
+        "{}",
+        "\"text\"",
+        "42",
+        "[1] [2]",
+        "[1]]",
+        "[1]x",
+        "[[1,2]",
+        "[1}",
+        "[1,]",
+        "[1 2]",
+        R"([{"a" 1}])",
+        R"([{"a":1,}])",
+        "[{1:2}]",
+        // Numbers and literals.
+        "[01]",
+        "[-]",
+        "[1.]",
+        "[.5]",
+        "[1e]",
+        "[+1]",
+        "[1e999]",
+        "[1e99999999999999999999]",
+        "[01e-99999999999999999999]",
+        "[1.e-99999999999999999999]",
+        "[" + std::string(400, '9') + "]",
+        "[tru]",
+        "[truex]",
+        "[nul]",
+        "[nulll]",
+        "[nan]",
+        "[\f1]",
+        // Strings: escapes, surrogates, control characters, UTF-8.
+        R"(["\q"])",
+        R"(["\u12"])",
+        R"(["\u0)",
+        R"(["\uD800\u)",
+        R"([{"\x":1}])",
+        R"(["\uDC00"])",
+        R"(["\uD800"])",
+        R"(["\uD800x"])",
+        R"(["\uD800\u0041"])",
+        R"(["\uD800\uE000"])",
+        R"(["\\uDC00"])",
+        "[\"a\tb\"]",
+        "[\"a\x01\"]",
+        "[\"\xFF\"]",
+        "[\"\xC0\xAF\"]",
+        "[\"\xED\xA0\x80\"]",
+        "[\"\xF4\x90\x80\x80\"]",
+        "[\"abc",
+        // The NUL, depth and byte order mark rules.
+        std::string("[1]\0", 4),
+        std::string("[\"a\0b\"]", 7),
+        nested(JsonParser::kMaxDepth + 1, "1"),
+        std::string(100000, '['),
+        bom + bom + "[]",
+        " " + bom + "[]",
+        "\xEF\xBB[]",
+    };
+    for (const auto& text : cases) {
+        const auto expected = oracleRows(text);
+        for (const bool padded : {false, true}) {
+            EXPECT_EQ(simdRows(text, padded), expected) << text << (padded ? " (padded)" : "");
+        }
+    }
+}
+
+TEST(ItemIndexParser, HandsOverTheRowsOneByOneAndAnEscapingExceptionIsAFailure) {
+    std::size_t seen = 0;
+    EXPECT_FALSE(ItemIndexParser::parse(R"([["a","b","c","d"],2,3])", [&](const auto& row) {
+        ++seen;
+        if (!row.fourStrings) {
+            throw std::runtime_error("enough");
+        }
+    }));
+    EXPECT_EQ(seen, 2U);
+
+    // A fault found late: the earlier rows were handed over, the answer is still false.
+    seen = 0;
+    EXPECT_FALSE(ItemIndexParser::parse("[1,2,3,tru]", [&](const auto&) { ++seen; }));
+    EXPECT_EQ(seen, 3U);
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+// Reads the item index (contents.js: a JSON array with one row per item) with simdjson's
+// on-demand parser, row by row, and hands over the four leading strings of each row without
+// building any JSON value. It accepts exactly the texts JsonParser::parseArrayElements accepts
+// (the same NUL, depth, UTF-8, escape and number rules, a byte order mark at the start only) and
+// refuses all others: every value of the text is read, not only the strings that are kept.
+class ItemIndexParser {
+public:
+    // Bytes that must be readable after the text for parsePadded: the parser reads ahead in
+    // blocks. FileReader::readAll leaves them when asked.
+    static constexpr std::size_t kPadding = 64;
+
+    // One element of the top-level array. `fourStrings` says whether it is an array whose first
+    // four elements are strings; `strings` then holds them, unescaped. The views last only until
+    // the handler returns.
+    struct Row {
+        bool fourStrings = false;
+        std::array<std::string_view, 4> strings;
+    };
+    using RowHandler = std::function<void(const Row&)>;
+
+    ItemIndexParser() = delete;
+
+    // `text` must be followed by kPadding readable bytes (their values do not matter). True
+    // when the text is a well-formed array; the rows handed over before a fault was found are
+    // then to be discarded. An exception from `row` counts as a failure too.
+    static bool parsePadded(std::string_view text, const RowHandler& row);
+    // The same for text without padding: parses a padded copy.
+    static bool parse(std::string_view text, const RowHandler& row);
+};
