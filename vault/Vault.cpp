@@ -4,6 +4,8 @@
 #include "vault/FileReader.h"
 #include "vault/JsonParser.h"
 
+#include <stdexcept>
+
 Vault::Vault(Token, std::string path, Host host) : m_path(std::move(path)), m_host(host) {}
 
 Vault::~Vault() = default;
@@ -40,6 +42,20 @@ std::string Vault::contentHubPath() const {
 }
 
 std::expected<void, Vault::AuthenticateError> Vault::authenticate(std::string_view password) {
+    const auto entry = unlockEntry();
+    if (!entry) {
+        return std::unexpected(entry.error());
+    }
+    auto vaultKey = (*entry)->getDecryptedEncryptionKey(password);
+    if (!vaultKey) {
+        return std::unexpected(vaultKey.error());
+    }
+    setEncryptionKey(std::move(*vaultKey));
+    return {};
+}
+
+std::expected<std::shared_ptr<const EncryptionKey>, Vault::AuthenticateError>
+Vault::unlockEntry() const {
     const auto text = FileReader::readAll(encryptionKeyPath());
     if (!text) {
         return std::unexpected(VaultError::AuthenticationError::FailLoadEncryptionKeyFile);
@@ -52,16 +68,11 @@ std::expected<void, Vault::AuthenticateError> Vault::authenticate(std::string_vi
     if (!keys) {
         return std::unexpected(VaultError::AuthenticationError::InvalidEncryptionKeyFile);
     }
-    const auto entry = (*keys)->SL5EncryptionKey();
+    std::shared_ptr<const EncryptionKey> entry = (*keys)->SL5EncryptionKey();
     if (!entry) {
         return std::unexpected(VaultError::AuthenticationError::InvalidEncryptionKeyFile);
     }
-    auto vaultKey = entry->getDecryptedEncryptionKey(password);
-    if (!vaultKey) {
-        return std::unexpected(vaultKey.error());
-    }
-    setEncryptionKey(std::move(*vaultKey));
-    return {};
+    return entry;
 }
 
 std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
@@ -74,7 +85,11 @@ std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
     // and time than the items themselves, and freeing it again more time still.
     std::vector<std::shared_ptr<VaultItem>> loaded = items();
     const std::weak_ptr<Vault> self = weak_from_this();
+    std::size_t rows = 0;
     const bool parsed = JsonParser::parseArrayElements(*text, [&](nlohmann::json&& row) {
+        if (++rows > kMaxIndexRows) {
+            throw std::length_error("more rows than an item index may hold");
+        }
         auto item = VaultItem::initWithVault(self, std::move(row));
         if (item) {
             loaded.push_back(std::move(*item));

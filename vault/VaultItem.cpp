@@ -6,7 +6,6 @@
 #include "vault/JsonParser.h"
 #include "vault/Vault.h"
 
-#include <openssl/crypto.h>
 #include <string_view>
 
 namespace {
@@ -104,7 +103,6 @@ std::expected<nlohmann::json, VaultItem::InfoError> VaultItem::info() const {
         payload = JsonParser::parse(std::string_view(
             reinterpret_cast<const char*>(plaintext.bytes.data()), plaintext.bytes.size()));
     }
-    OPENSSL_cleanse(plaintext.bytes.data(), plaintext.bytes.size());
     if (!payload || !payload->is_object()) {
         return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
     }
