@@ -56,7 +56,7 @@ std::expected<void, Vault::AuthenticateError> Vault::authenticate(std::string_vi
 
 std::expected<std::shared_ptr<const EncryptionKey>, Vault::AuthenticateError>
 Vault::unlockEntry() const {
-    const auto text = FileReader::readAll(encryptionKeyPath());
+    const auto text = FileReader::readBelow(path(), encryptionKeyPath());
     if (!text) {
         return std::unexpected(VaultError::AuthenticationError::FailLoadEncryptionKeyFile);
     }
@@ -76,7 +76,7 @@ Vault::unlockEntry() const {
 }
 
 std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
-    const auto text = FileReader::readAll(contentHubPath());
+    const auto text = FileReader::readBelow(path(), contentHubPath());
     if (!text) {
         return std::unexpected(VaultError::LoadContentError::FailLoadFile);
     }

@@ -57,7 +57,9 @@ std::string VaultItem::dataPath() const {
 
 std::expected<nlohmann::json, VaultItem::VaultItemError::LoadContentError>
 VaultItem::loadContents() const {
-    const auto text = FileReader::readAll(dataPath());
+    // Nothing below the vault folder is followed through a link.
+    const auto owner = vault();
+    const auto text = FileReader::readBelow(owner ? owner->path() : std::string(), dataPath());
     if (!text) {
         return std::unexpected(VaultItemError::LoadContentError::FailLoadFile);
     }
