@@ -176,7 +176,11 @@ FileReader::readBelow(const std::string& folder, const std::string& path, std::s
     if (directory.get() < 0) {
         return std::unexpected(ReadError::OpenFailed);
     }
-    const FileDescriptor file(openBeneath(directory.get(), path.substr(folder.size()), resolution));
+    const std::size_t relative = path.find_first_not_of('/', folder.size());
+    if (relative == std::string::npos) {
+        return std::unexpected(ReadError::OpenFailed);
+    }
+    const FileDescriptor file(openBeneath(directory.get(), path.substr(relative), resolution));
     if (file.get() < 0) {
         return std::unexpected(ReadError::OpenFailed);
     }

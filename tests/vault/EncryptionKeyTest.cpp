@@ -219,7 +219,7 @@ TEST(EncryptionKey, DecryptionsWhosePaddingFailsNeverMatchEvenWhenBothAreEmpty) 
     entry.setIterations(1);
 
     const Bytes salt1 = patternBytes(8, 44);
-    const Bytes derived = Crypto::deriveKeyPBKDF2("password", salt1, 1);
+    const SecretBytes derived = Crypto::deriveKeyPBKDF2("password", salt1, 1);
     entry.setData(
         blobWithBadPadding(salt1, std::span(derived).first(16), std::span(derived).subspan(16)));
     // The unwrapped "key" is then empty, and so is the validation decrypted under it.

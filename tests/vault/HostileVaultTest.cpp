@@ -114,7 +114,7 @@ const Pristine& pristine() {
         const auto unlocked = Vault::initWithPath(vault.path(), Vault::Host::Dropbox);
         StdoutCapture quiet;
         if (unlocked->authenticate(kPassword)) {
-            made.vaultKey = *unlocked->encryptionKey();
+            made.vaultKey.assign(unlocked->encryptionKey()->begin(), unlocked->encryptionKey()->end());
         }
         return made;
     }();
@@ -712,7 +712,7 @@ TEST_F(HostileVault, AVaultFolderThatVanishesAfterTheUnlock) {
     ASSERT_TRUE(unlocked);
     ASSERT_TRUE(unlocked->loadContents());
     ASSERT_EQ(unlocked->items().size(), 2U);
-    const Bytes key = *unlocked->encryptionKey();
+    const SecretBytes key = *unlocked->encryptionKey();
     const auto item = unlocked->items()[0];
     ASSERT_EQ(info(*item), "decrypted");
 

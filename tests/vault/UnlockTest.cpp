@@ -53,7 +53,7 @@ TEST(Unlock, AWrongPasswordFailsAndLeavesTheKeyAlone) {
     EXPECT_FALSE(vault->unlocked());
 
     ASSERT_TRUE(vault->authenticate(kPassword));
-    const Bytes key = *vault->encryptionKey();
+    const SecretBytes key = *vault->encryptionKey();
     expectError(vault->authenticate(""), EncryptionKeyValidationError::InvalidKey);
     EXPECT_TRUE(vault->unlocked());
     EXPECT_EQ(vault->encryptionKey(), key);
@@ -101,7 +101,7 @@ TEST(Unlock, AValidationThatOnlyStartsWithTheKeyIsAMismatch) {
     const TestVault folder(description());
     const auto vault = open(folder);
     ASSERT_TRUE(vault->authenticate(kPassword));
-    const Bytes vaultKey = *vault->encryptionKey();
+    const Bytes vaultKey(vault->encryptionKey()->begin(), vault->encryptionKey()->end());
 
     rewriteValidation(folder, vaultKey, 0);
     ASSERT_TRUE(open(folder)->authenticate(kPassword)) << "the rewritten validation must be sound";

@@ -58,7 +58,7 @@ TEST(Vault, RawHostValuesOtherThanOneAndTwoMakeNoVault) {
 
 TEST(Vault, UnlockedFollowsTheKey) {
     const auto vault = Vault::initWithPath("/v", Vault::Host::Dropbox);
-    vault->setEncryptionKey(Bytes{});
+    vault->setEncryptionKey(SecretBytes{});
     EXPECT_TRUE(vault->unlocked());
     vault->setEncryptionKey(std::nullopt);
     EXPECT_FALSE(vault->unlocked());
@@ -130,7 +130,7 @@ TEST(Vault, KeyFileProblemsAreReportedAsTheVaultsOwnCases) {
             const auto vault = Vault::initWithPath(path, Vault::Host::Dropbox);
             const Bytes earlierKey = patternBytes(1024, 7);
             if (unlockedBefore) {
-                vault->setEncryptionKey(earlierKey);
+                vault->setEncryptionKey(secretCopy(earlierKey));
             }
             const auto result = vault->authenticate("password");
             ASSERT_FALSE(result);
