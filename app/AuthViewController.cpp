@@ -116,14 +116,17 @@ double AuthViewController::iterationsPerSecond() {
 }
 
 QString AuthViewController::approximateDuration(double seconds) {
+    const auto about = [](double count, const QString& one, const QString& many) {
+        const long long rounded = std::max<long long>(1, std::llround(count));
+        return rounded == 1 ? one : many.arg(rounded);
+    };
     if (seconds < 90) {
-        const auto count = std::max<long long>(1, std::llround(seconds));
-        return tr("about %n second(s)", nullptr, static_cast<int>(count));
+        return about(seconds, tr("about 1 second"), tr("about %1 seconds"));
     }
     if (seconds < 90 * 60) {
-        return tr("about %n minute(s)", nullptr, static_cast<int>(std::llround(seconds / 60)));
+        return about(seconds / 60, tr("about 1 minute"), tr("about %1 minutes"));
     }
-    return tr("about %n hour(s)", nullptr, static_cast<int>(std::llround(seconds / 3600)));
+    return about(seconds / 3600, tr("about 1 hour"), tr("about %1 hours"));
 }
 
 void AuthViewController::startUnlock(std::shared_ptr<const EncryptionKey> entry,

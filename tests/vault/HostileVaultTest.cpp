@@ -462,20 +462,21 @@ TEST_F(HostileVault, IterationCountsAtTheLimits) {
     };
     const Case cases[] = {
         // The fixture's entry is wrapped with one iteration; a count whose integer part is 1
-        // unwraps it, one of 0 derives nothing and so yields a wrong key.
+        // unwraps it.
         {"1", 1, "unlocked"},
         {"1.0", 1, "unlocked"},
         {"1.999", 1, "unlocked"},
-        {"0", 0, "InvalidKey"},
-        {"-0", 0, "InvalidKey"},
-        {"0.5", 0, "InvalidKey"},
-        {"1e-300", 0, "InvalidKey"},
         {"2", 2, "InvalidKey"},
         {"2147483647", 2147483647, ""},
         {"2147483648", 2147483648, ""},
         {"4294967295", 4294967295, ""},
         {"4294967295.5", 4294967295, ""},
-        // Not a count of PBKDF2 iterations (0 to 2^32 - 1): the key file is invalid.
+        // Not a count of PBKDF2 iterations (1 to 2^32 - 1): the key file is invalid. No
+        // iteration at all derives nothing, under which any password would unwrap a key.
+        {"0", std::nullopt, "InvalidEncryptionKeyFile"},
+        {"-0", std::nullopt, "InvalidEncryptionKeyFile"},
+        {"0.5", std::nullopt, "InvalidEncryptionKeyFile"},
+        {"1e-300", std::nullopt, "InvalidEncryptionKeyFile"},
         {"-1", std::nullopt, "InvalidEncryptionKeyFile"},
         {"-0.5", std::nullopt, "InvalidEncryptionKeyFile"},
         {"-2147483648", std::nullopt, "InvalidEncryptionKeyFile"},
