@@ -217,6 +217,26 @@ TEST_F(VaultFolder, AnEmptyIndexLoadsNoItems) {
     EXPECT_TRUE(loaded->items().empty());
 }
 
+// A hostile index of millions of minimal rows would cost gigabytes of items: past the row limit
+// (rows that make no item count too) the index is refused.
+TEST_F(VaultFolder, AnIndexOfMoreRowsThanTheLimitIsRefused) {
+    std::string rows = "[";
+    for (std::size_t row = 0; row < Vault::kMaxIndexRows; ++row) {
+        rows += row == 0 ? "[]" : ",[]";
+    }
+    writeMain("contents.js", rows + "]");
+    const auto atTheLimit = vault();
+    ASSERT_TRUE(atTheLimit->loadContents());
+    EXPECT_TRUE(atTheLimit->items().empty());
+
+    writeMain("contents.js", rows + R"(,["one","t","too many",""]])");
+    const auto beyond = vault();
+    const auto result = beyond->loadContents();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), LoadContentError::InvalidFile);
+    EXPECT_TRUE(beyond->items().empty());
+}
+
 TEST_F(VaultFolder, AFailedLoadLeavesTheItemsAlone) {
     writeMain("contents.js", R"([["A","t","x",""]])");
     const auto loaded = vault();
