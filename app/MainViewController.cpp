@@ -73,8 +73,7 @@ std::shared_ptr<const EncryptionKey> MainViewController::unlockEntry() const {
     return entry ? std::move(*entry) : nullptr;
 }
 
-bool MainViewController::completeUnlock(const std::shared_ptr<Vault>& vault,
-                                        SecretBytes vaultKey) {
+bool MainViewController::completeUnlock(const std::shared_ptr<Vault>& vault, SecretBytes vaultKey) {
     if (!vault || vault != m_vault) {
         return false;
     }

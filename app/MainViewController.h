@@ -2,7 +2,6 @@
 
 #include "discovery/VaultSelectionDelegate.h"
 #include "toolkit/ViewController.h"
-
 #include "vault/SecretBytes.h"
 
 #include <memory>

@@ -11,7 +11,8 @@ std::atomic<int> pendingWorkers{0};
 
 UnlockWorker::UnlockWorker(std::shared_ptr<const EncryptionKey> entry, SecretBytes password,
                            std::function<void(Result)> done, QObject* parent)
-    : QObject(parent), m_entry(std::move(entry)), m_password(std::move(password)), m_done(std::move(done)) {
+    : QObject(parent), m_entry(std::move(entry)), m_password(std::move(password)),
+      m_done(std::move(done)) {
     m_control.progress = [this](std::uint64_t iterationsDone, std::uint64_t total) {
         m_iterationsTotal.store(total, std::memory_order_relaxed);
         m_iterationsDone.store(iterationsDone, std::memory_order_relaxed);

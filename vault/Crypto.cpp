@@ -85,8 +85,8 @@ DecryptedBytes Crypto::decryptAES(std::span<const std::uint8_t> key,
 namespace {
 
 std::optional<SecretBytes> derivePbkdf2(std::string_view password,
-                                        std::span<const std::uint8_t> salt,
-                                        std::int64_t iterations, KeyDerivationControl* control) {
+                                        std::span<const std::uint8_t> salt, std::int64_t iterations,
+                                        KeyDerivationControl* control) {
     SecretBytes derived(kPbkdf2Length, 0);
     if (iterations < 1 || iterations > std::int64_t{UINT32_MAX}) {
         return derived;

@@ -46,8 +46,7 @@ public:
     // A count outside 1 ... 2^32 - 1 derives nothing and yields 32 zero bytes, like a failed
     // derivation into a zero-filled buffer.
     static SecretBytes deriveKeyPBKDF2(std::string_view password,
-                                       std::span<const std::uint8_t> salt,
-                                       std::int64_t iterations);
+                                       std::span<const std::uint8_t> salt, std::int64_t iterations);
     // The same, watched and stoppable through `control`; empty when the control stopped it.
     static std::optional<SecretBytes> deriveKeyPBKDF2(std::string_view password,
                                                       std::span<const std::uint8_t> salt,

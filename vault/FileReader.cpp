@@ -30,8 +30,6 @@ private:
     int m_descriptor;
 };
 
-
-
 // O_NONBLOCK: opening a FIFO must not wait for a writer. It has no effect on regular files.
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
@@ -66,8 +64,8 @@ int openComponentWise(int folder, const std::vector<std::string>& parts) {
     int directory = folder;
     for (std::size_t index = 0; index < parts.size(); ++index) {
         const bool last = index + 1 == parts.size();
-        const int flags = last ? kReadFlags | O_NOFOLLOW
-                               : O_RDONLY | O_CLOEXEC | O_DIRECTORY | O_NOFOLLOW;
+        const int flags =
+            last ? kReadFlags | O_NOFOLLOW : O_RDONLY | O_CLOEXEC | O_DIRECTORY | O_NOFOLLOW;
         const int next = ::openat(directory, parts[index].c_str(), flags);
         if (directory != folder) {
             ::close(directory);
@@ -159,11 +157,11 @@ std::expected<std::string, FileReader::ReadError> FileReader::readAll(const std:
     return readDescriptor(file, maxSize);
 }
 
-std::expected<std::string, FileReader::ReadError>
-FileReader::readBelow(const std::string& folder, const std::string& path, std::size_t maxSize,
-                      Resolution resolution) {
-    const bool below = !folder.empty() && path.size() > folder.size() &&
-                       path.starts_with(folder) &&
+std::expected<std::string, FileReader::ReadError> FileReader::readBelow(const std::string& folder,
+                                                                        const std::string& path,
+                                                                        std::size_t maxSize,
+                                                                        Resolution resolution) {
+    const bool below = !folder.empty() && path.size() > folder.size() && path.starts_with(folder) &&
                        (folder.back() == '/' || path[folder.size()] == '/');
     if (!below) {
         return readAll(path, maxSize);

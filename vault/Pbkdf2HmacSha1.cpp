@@ -253,8 +253,8 @@ bool derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t
             startLane(s, second, salt, blockIndex++);
         }
         for (std::uint32_t j = 1; j < iterations && going;) {
-            const std::uint32_t end = iterations - j > kSliceIterations ? j + kSliceIterations
-                                                                        : iterations;
+            const std::uint32_t end =
+                iterations - j > kSliceIterations ? j + kSliceIterations : iterations;
             if (twoLanes) {
                 for (; j < end; ++j) {
                     hashMessage(first, s.innerWords);

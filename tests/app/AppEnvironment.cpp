@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QTest>
 #include <QEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace apptest {

@@ -114,7 +114,8 @@ TEST_F(UnlockProgress, AVeryLongUnlockAsksFirstAndSaysHowLongItTakes) {
     submit(QStringLiteral("right password"));
     QMessageBox* question = auth()->longUnlockQuestion();
     ASSERT_NE(question, nullptr);
-    EXPECT_TRUE(question->text().contains(QStringLiteral("2,147,483,648"))) << question->text().toStdString();
+    EXPECT_TRUE(question->text().contains(QStringLiteral("2,147,483,648")))
+        << question->text().toStdString();
     EXPECT_TRUE(question->text().contains(QStringLiteral("expected to take about")));
     EXPECT_EQ(UnlockWorker::pendingCount(), 0);
 

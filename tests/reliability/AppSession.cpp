@@ -2,8 +2,8 @@
 
 #include "app/ApplicationMain.h"
 #include "app/AuthViewController.h"
-#include "app/UnlockWorker.h"
 #include "app/MainViewController.h"
+#include "app/UnlockWorker.h"
 #include "app/VaultOutlineViewController.h"
 #include "app/VaultViewController.h"
 #include "detail/UnsupportedViewController.h"

@@ -178,9 +178,8 @@ TEST(EncryptionKey, AcceptsAValidationOfAnyLength) {
 
 TEST(EncryptionKey, KeepsTheIntegerValueOfTheIterationCount) {
     const std::pair<json, std::int64_t> cases[] = {
-        {1, 1},         {100000, 100000}, {4294967295LL, 4294967295LL},
-        {1000.0, 1000}, {1000.9, 1000},   {1.5, 1},
-        {4294967295.5, 4294967295LL},
+        {1, 1},         {100000, 100000}, {4294967295LL, 4294967295LL}, {1000.0, 1000},
+        {1000.9, 1000}, {1.5, 1},         {4294967295.5, 4294967295LL},
     };
     for (const auto& [value, count] : cases) {
         const auto parsed =

@@ -114,7 +114,8 @@ const Pristine& pristine() {
         const auto unlocked = Vault::initWithPath(vault.path(), Vault::Host::Dropbox);
         StdoutCapture quiet;
         if (unlocked->authenticate(kPassword)) {
-            made.vaultKey.assign(unlocked->encryptionKey()->begin(), unlocked->encryptionKey()->end());
+            made.vaultKey.assign(unlocked->encryptionKey()->begin(),
+                                 unlocked->encryptionKey()->end());
         }
         return made;
     }();

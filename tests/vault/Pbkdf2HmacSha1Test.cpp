@@ -261,7 +261,9 @@ TEST(Pbkdf2HmacSha1Watched, AFlagSetBeforehandStopsAtTheFirstSlice) {
     KeyDerivationControl control;
     control.cancelled = true;
     std::uint64_t reached = 0;
-    control.progress = [&](std::uint64_t done, std::uint64_t /*total*/) { reached = done; };
+    control.progress = [&](std::uint64_t done, std::uint64_t /*total*/) {
+        reached = done;
+    };
     Bytes out(32, 0xa5);
     EXPECT_FALSE(pbkdf2HmacSha1(bytesOf("p"), bytesOf("s"), UINT32_MAX, out, &control));
     EXPECT_LE(reached, 65'536U);

@@ -38,13 +38,13 @@ Outcome openVault(const std::string& path) {
     Outcome outcome;
     const auto vault = Vault::initWithPath(path, Vault::Host::Dropbox);
     const auto unlocked = vault->authenticate(kPassword);
-    outcome.unlock = unlocked ? "unlocked"
-                     : std::holds_alternative<Vault::VaultError::AuthenticationError>(
-                           unlocked.error()) &&
-                             std::get<Vault::VaultError::AuthenticationError>(unlocked.error()) ==
-                                 Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile
-                         ? "FailLoadEncryptionKeyFile"
-                         : "other";
+    outcome.unlock =
+        unlocked ? "unlocked"
+        : std::holds_alternative<Vault::VaultError::AuthenticationError>(unlocked.error()) &&
+                std::get<Vault::VaultError::AuthenticationError>(unlocked.error()) ==
+                    Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile
+            ? "FailLoadEncryptionKeyFile"
+            : "other";
     const auto loaded = vault->loadContents();
     outcome.index = loaded ? "loaded"
                     : loaded.error() == Vault::VaultError::LoadContentError::FailLoadFile
@@ -55,20 +55,21 @@ Outcome openVault(const std::string& path) {
                     ? vault->items()[0]
                     : *VaultItem::initWithVault(vault, nlohmann::json{"MAIL", "t", "Mail", ""});
     const auto info = item->info();
-    outcome.item = info ? "decrypted"
-                   : std::holds_alternative<VaultItem::VaultItemError::LoadContentError>(
-                         info.error()) &&
-                           std::get<VaultItem::VaultItemError::LoadContentError>(info.error()) ==
-                               VaultItem::VaultItemError::LoadContentError::FailLoadFile
-                       ? "FailLoadFile"
-                       : "other";
+    outcome.item =
+        info ? "decrypted"
+        : std::holds_alternative<VaultItem::VaultItemError::LoadContentError>(info.error()) &&
+                std::get<VaultItem::VaultItemError::LoadContentError>(info.error()) ==
+                    VaultItem::VaultItemError::LoadContentError::FailLoadFile
+            ? "FailLoadFile"
+            : "other";
     return outcome;
 }
 
 // Moves `relative` (below the vault folder) outside the vault and puts a link to it in its place.
 void replaceByLink(const TestVault& vault, const fs::path& relative) {
     const fs::path inside = fs::path(vault.path()) / relative;
-    const fs::path outside = fs::path(vault.path()).parent_path() / ("outside-" + relative.filename().string());
+    const fs::path outside =
+        fs::path(vault.path()).parent_path() / ("outside-" + relative.filename().string());
     fs::rename(inside, outside);
     fs::create_symlink(outside, inside);
 }
