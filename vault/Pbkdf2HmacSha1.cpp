@@ -24,10 +24,10 @@
 
 namespace {
 
-// Iterations between two looks at the control: about 2 ms in an optimised build, well under the
-// 100 ms in which a cancelled unlock must stop even in a sanitizer build, and too rare to cost
-// anything measurable.
-constexpr std::uint32_t kSliceIterations = 16384;
+// Iterations between two looks at the control: under half a millisecond in an optimised build and
+// a few milliseconds in a debug or sanitizer build, well within the 100 ms in which a cancelled
+// unlock must stop, and too rare to cost anything measurable.
+constexpr std::uint32_t kSliceIterations = 4096;
 
 // Reports progress and answers whether to go on.
 bool goOn(KeyDerivationControl* control, std::uint64_t done, std::uint64_t total) {

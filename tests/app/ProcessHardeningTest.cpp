@@ -11,13 +11,16 @@
 
 namespace {
 
-TEST(ProcessHardening, NoCoreFileAndNotDumpableOutsideSanitizerBuilds) {
+TEST(ProcessHardening, NoCoreFileAndNotDumpable) {
     ASSERT_TRUE(ProcessHardening::apply());
     rlimit core{};
     ASSERT_EQ(::getrlimit(RLIMIT_CORE, &core), 0);
     EXPECT_EQ(core.rlim_cur, 0U);
     EXPECT_EQ(core.rlim_max, 0U);
-    EXPECT_EQ(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), ProcessHardening::makesUndumpable() ? 0 : 1);
+    EXPECT_EQ(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
+    // A limit of 0 cannot be raised again by the process itself.
+    const rlimit raised{RLIM_INFINITY, RLIM_INFINITY};
+    EXPECT_NE(::setrlimit(RLIMIT_CORE, &raised), 0);
 
     std::ifstream limits("/proc/self/limits");
     std::string line;
@@ -35,14 +38,6 @@ TEST(ProcessHardening, NoCoreFileAndNotDumpableOutsideSanitizerBuilds) {
         }
     }
     EXPECT_TRUE(seen);
-}
-
-TEST(ProcessHardening, OnlySanitizerBuildsStayDumpable) {
-#if defined(__SANITIZE_ADDRESS__)
-    EXPECT_FALSE(ProcessHardening::makesUndumpable());
-#else
-    EXPECT_TRUE(ProcessHardening::makesUndumpable());
-#endif
 }
 
 } // namespace

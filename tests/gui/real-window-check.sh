@@ -78,15 +78,15 @@ step_unlock() {
     screenshot 3-browser
 }
 
-# The running viewer writes no core file (its limit is 0, and cannot be raised again) and, outside
-# sanitizer builds, is not dumpable, so that its /proc entries belong to root; a check run as root
-# cannot see that difference and checks the limit alone.
+# The running viewer writes no core file (its limit is 0, and cannot be raised again) and is not
+# dumpable, so that its /proc entries belong to root; a check run as root cannot see that
+# difference and checks the limit alone.
 step_hardening() {
     local limits
     limits=$(awk '/^Max core file size/ {print $5, $6}' "/proc/$app_pid/limits") ||
         fail "cannot read the viewer's limits"
     [[ $limits == "0 0" ]] || fail "the viewer may write core files (limits: $limits)"
-    if ((EUID != 0)) && ! ldd "$vorrel" | grep -q libasan; then
+    if ((EUID != 0)); then
         [[ $(stat -c %u "/proc/$app_pid/status") == 0 ]] || fail "the viewer is dumpable"
         log "no core files, not dumpable"
     else
