@@ -266,7 +266,7 @@ TEST(Pbkdf2HmacSha1Watched, AFlagSetBeforehandStopsAtTheFirstSlice) {
     };
     Bytes out(32, 0xa5);
     EXPECT_FALSE(pbkdf2HmacSha1(bytesOf("p"), bytesOf("s"), UINT32_MAX, out, &control));
-    EXPECT_LE(reached, 4096U);
+    EXPECT_LE(reached, 1U + 4096U); // the first iteration and one slice
     EXPECT_EQ(out, Bytes(32, 0));
 }
 
