@@ -21,12 +21,18 @@ namespace {
 
 constexpr int kProgressSteps = 1000;
 constexpr int kProgressIntervalMs = 50;
+// An unlock of usual length is over before this: the busy part appears only for longer ones,
+// instead of flashing up for a moment.
+constexpr int kBusyDelayMs = 150;
 
 } // namespace
 
 AuthViewController::AuthViewController() {
     m_progressTimer.setInterval(kProgressIntervalMs);
     connect(&m_progressTimer, &QTimer::timeout, this, &AuthViewController::showProgress);
+    m_busyDelay.setSingleShot(true);
+    m_busyDelay.setInterval(kBusyDelayMs);
+    connect(&m_busyDelay, &QTimer::timeout, this, &AuthViewController::showBusyPart);
 }
 
 // The worker goes first: it stops the derivation and joins its thread (quitting mid-unlock).
@@ -196,13 +202,6 @@ void AuthViewController::unlockFailed() {
 }
 
 void AuthViewController::showBusy(bool busy) {
-    if (m_unlockBusyPanel) {
-        m_unlockBusyPanel->setVisible(busy);
-    }
-    if (m_unlockProgressBar) {
-        m_unlockProgressBar->setRange(0, kProgressSteps);
-        m_unlockProgressBar->setValue(0);
-    }
     if (m_passwordField) {
         m_passwordField->setEnabled(!busy);
     }
@@ -210,16 +209,38 @@ void AuthViewController::showBusy(bool busy) {
         m_unlockButton->setEnabled(!busy);
     }
     if (busy) {
-        m_progressTimer.start();
+        // Escape cancels from the start; the progress and the Cancel button follow shortly.
         if (m_cancelUnlockButton) {
             m_cancelUnlockButton->setFocus(Qt::OtherFocusReason);
         }
-    } else {
-        m_progressTimer.stop();
-        if (m_passwordField && m_passwordField->isVisible()) {
-            m_passwordField->setFocus(Qt::OtherFocusReason);
-        }
+        m_busyDelay.start();
+        return;
     }
+    m_busyDelay.stop();
+    m_progressTimer.stop();
+    if (m_unlockBusyPanel) {
+        m_unlockBusyPanel->setVisible(false);
+    }
+    if (m_unlockProgressBar) {
+        m_unlockProgressBar->setValue(0);
+    }
+    if (m_passwordField && m_passwordField->isVisible()) {
+        m_passwordField->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void AuthViewController::showBusyPart() {
+    if (m_unlockProgressBar) {
+        m_unlockProgressBar->setRange(0, kProgressSteps);
+    }
+    showProgress();
+    if (m_unlockBusyPanel) {
+        m_unlockBusyPanel->setVisible(true);
+    }
+    if (m_cancelUnlockButton) {
+        m_cancelUnlockButton->setFocus(Qt::OtherFocusReason);
+    }
+    m_progressTimer.start();
 }
 
 void AuthViewController::showProgress() {

@@ -20,9 +20,10 @@ class Vault;
 
 // The controller of the unlock scene: hands the master password typed in its masked field to the
 // root controller, which unlocks the vault. The key derivation runs on a worker thread meanwhile
-// (UnlockWorker): the scene shows its busy part, with the derivation's progress and a Cancel
-// (Escape), and the window stays responsive. On success the field is emptied; on failure it keeps
-// its text.
+// (UnlockWorker) and the window stays responsive: the field and the Unlock button are disabled,
+// Escape cancels, and an unlock that lasts more than a moment (150 ms) shows the scene's busy part,
+// with the derivation's progress and a Cancel button. On success the field is emptied; on failure
+// it keeps its text.
 class AuthViewController : public ViewController {
     Q_OBJECT
 
@@ -86,6 +87,7 @@ private:
     // The unlock failed (wrong password): the scene is as before, the field keeps its text.
     void unlockFailed();
     void showBusy(bool busy);
+    void showBusyPart();
     void showProgress();
     // Empties the field and overwrites the text it held.
     void emptyPasswordField();
@@ -99,4 +101,5 @@ private:
     std::unique_ptr<UnlockWorker> m_worker;
     QPointer<QMessageBox> m_longUnlockQuestion;
     QTimer m_progressTimer;
+    QTimer m_busyDelay;
 };

@@ -86,10 +86,10 @@ TEST_F(UnlockProgress, ShowsProgressAndEscapeCancelsWithTheFieldKept) {
     submit(QStringLiteral("right password"));
 
     EXPECT_TRUE(auth()->isUnlocking());
-    EXPECT_TRUE(auth()->unlockBusyPanel()->isVisible());
     EXPECT_FALSE(auth()->passwordField()->isEnabled());
     EXPECT_FALSE(auth()->unlockButton()->isEnabled());
     ASSERT_TRUE(waitForProgress());
+    EXPECT_TRUE(auth()->unlockBusyPanel()->isVisible());
     const int shown = auth()->unlockProgressBar()->value();
     EXPECT_LT(shown, auth()->unlockProgressBar()->maximum());
     // The window answers meanwhile: events are handled while the key is derived.
