@@ -245,6 +245,8 @@ bool derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t
     const std::uint64_t total = passes * iterations;
     std::uint64_t done = 0;
     bool going = true;
+    // Unwatched, the whole count is one slice.
+    const std::uint32_t slice = control != nullptr ? kSliceIterations : UINT32_MAX;
     for (std::size_t offset = 0; offset < out.size() && going; offset += 2 * digestSize) {
         const auto rest = out.subspan(offset);
         const bool twoLanes = rest.size() > digestSize;
@@ -253,8 +255,7 @@ bool derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t
             startLane(s, second, salt, blockIndex++);
         }
         for (std::uint32_t j = 1; j < iterations && going;) {
-            const std::uint32_t end =
-                iterations - j > kSliceIterations ? j + kSliceIterations : iterations;
+            const std::uint32_t end = iterations - j > slice ? j + slice : iterations;
             if (twoLanes) {
                 for (; j < end; ++j) {
                     hashMessage(first, s.innerWords);
