@@ -1,6 +1,7 @@
 #include "app/ApplicationMain.h"
 
 #include "app/AppDelegate.h"
+#include "app/ProcessHardening.h"
 #include "toolkit/QuitShortcut.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/ViewController.h"
@@ -51,6 +52,8 @@ std::unique_ptr<ViewController> ApplicationMain::makeMainWindow(const Storyboard
 }
 
 int ApplicationMain::run(int argc, char** argv, const Storyboard& (*storyboard)()) {
+    // Before anything secret exists in memory.
+    ProcessHardening::apply();
     QApplication application(argc, argv);
     configureApplication();
     AppDelegate delegate;

@@ -11,9 +11,10 @@ class ViewController;
 // named images and the bundled icon.
 class ApplicationMain {
 public:
-    // Creates the application, shows the main window of the storyboard that `storyboard` gives
-    // (asked once the application object exists), runs the event loop until the application ends
-    // and returns its exit status. The Qt resource must be registered before.
+    // Hardens the process (ProcessHardening), creates the application, shows the main window of the
+    // storyboard that `storyboard` gives (asked once the application object exists), runs the event
+    // loop until the application ends and returns its exit status. The Qt resource must be
+    // registered before.
     static int run(int argc, char** argv, const Storyboard& (*storyboard)());
 
     // Organisation and application name "Vorrel" (they name the settings file), the desktop

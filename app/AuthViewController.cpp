@@ -1,10 +1,45 @@
 #include "app/AuthViewController.h"
 
 #include "app/MainViewController.h"
+#include "toolkit/QuitShortcut.h"
+#include "vault/KeyDerivationControl.h"
+#include "vault/Pbkdf2HmacSha1.h"
+#include "vault/Vault.h"
 
-AuthViewController::AuthViewController() = default;
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
-AuthViewController::~AuthViewController() = default;
+#include <QByteArray>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+
+namespace {
+
+constexpr int kProgressSteps = 1000;
+constexpr int kProgressIntervalMs = 50;
+// An unlock of usual length is over before this: the busy part appears only for longer ones,
+// instead of flashing up for a moment.
+constexpr int kBusyDelayMs = 150;
+
+} // namespace
+
+AuthViewController::AuthViewController() {
+    m_progressTimer.setInterval(kProgressIntervalMs);
+    connect(&m_progressTimer, &QTimer::timeout, this, &AuthViewController::showProgress);
+    m_busyDelay.setSingleShot(true);
+    m_busyDelay.setInterval(kBusyDelayMs);
+    connect(&m_busyDelay, &QTimer::timeout, this, &AuthViewController::showBusyPart);
+}
+
+// The worker goes first: it stops the derivation and joins its thread (quitting mid-unlock).
+AuthViewController::~AuthViewController() {
+    m_worker.reset();
+    delete m_longUnlockQuestion;
+}
 
 void AuthViewController::setMainViewController(MainViewController* mainViewController) {
     m_mainViewController = mainViewController;
@@ -12,6 +47,7 @@ void AuthViewController::setMainViewController(MainViewController* mainViewContr
 
 void AuthViewController::viewDidLoad() {
     ViewController::viewDidLoad();
+    showBusy(false);
 }
 
 void AuthViewController::viewDidAppear() {
@@ -21,13 +57,205 @@ void AuthViewController::viewDidAppear() {
 }
 
 void AuthViewController::authenticate(QObject* /*sender*/) {
-    if (!m_mainViewController || !m_passwordField) {
+    if (!m_mainViewController || !m_passwordField || isUnlocking()) {
         return;
     }
-    // The password goes straight from the field to the vault; nothing here keeps a copy.
-    m_mainViewController->unlockVault(m_passwordField->text().toStdString());
+    auto entry = m_mainViewController->unlockEntry();
+    if (!entry) {
+        unlockFailed();
+        return;
+    }
+    // The password goes from the field to the worker; nothing here keeps another copy.
+    SecretBytes password = passwordBytes(*m_passwordField);
+    if (entry->iterations() > kConfirmIterationsAbove) {
+        askBeforeLongUnlock(std::move(entry), std::move(password));
+        return;
+    }
+    startUnlock(std::move(entry), std::move(password));
 }
 
 MainViewController* AuthViewController::mainViewController() const {
     return m_mainViewController;
+}
+
+// --- The busy part ---
+
+void AuthViewController::cancelUnlock(QObject* /*sender*/) {
+    if (!m_worker) {
+        return;
+    }
+    m_worker.reset(); // stops the derivation and waits for its thread
+    showBusy(false);
+}
+
+bool AuthViewController::isUnlocking() const {
+    return m_worker != nullptr || m_longUnlockQuestion != nullptr;
+}
+
+SecretBytes AuthViewController::passwordBytes(const QLineEdit& field) {
+    QByteArray utf8 = field.text().toUtf8();
+    SecretBytes bytes(utf8.cbegin(), utf8.cend());
+    utf8.fill('\0');
+    return bytes;
+}
+
+double AuthViewController::iterationsPerSecond() {
+    static const double rate = [] {
+        using Clock = std::chrono::steady_clock;
+        constexpr auto sample = std::chrono::milliseconds(30);
+        constexpr std::array<std::uint8_t, 8> salt{};
+        std::array<std::uint8_t, 32> out{};
+        KeyDerivationControl control;
+        std::uint64_t done = 0;
+        const auto start = Clock::now();
+        control.progress = [&](std::uint64_t iterations, std::uint64_t /*total*/) {
+            done = iterations;
+            if (Clock::now() - start >= sample) {
+                control.cancelled = true;
+            }
+        };
+        pbkdf2HmacSha1({}, salt, std::numeric_limits<std::uint32_t>::max(), out, &control);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return seconds > 0 && done > 0 ? static_cast<double>(done) / seconds : 1e6;
+    }();
+    return rate;
+}
+
+QString AuthViewController::approximateDuration(double seconds) {
+    const auto about = [](double count, const QString& one, const QString& many) {
+        const long long rounded = std::max<long long>(1, std::llround(count));
+        return rounded == 1 ? one : many.arg(rounded);
+    };
+    if (seconds < 90) {
+        return about(seconds, tr("about 1 second"), tr("about %1 seconds"));
+    }
+    if (seconds < 90 * 60) {
+        return about(seconds / 60, tr("about 1 minute"), tr("about %1 minutes"));
+    }
+    return about(seconds / 3600, tr("about 1 hour"), tr("about %1 hours"));
+}
+
+void AuthViewController::startUnlock(std::shared_ptr<const EncryptionKey> entry,
+                                     SecretBytes password) {
+    // The result is stored in the vault the unlock started with, if that is still the current
+    // one when the result comes.
+    const std::shared_ptr<Vault> vault = m_mainViewController->vault();
+    m_worker = std::make_unique<UnlockWorker>(
+        std::move(entry), std::move(password),
+        [this, vault](UnlockWorker::Result result) { unlockFinished(vault, std::move(result)); },
+        this);
+    showBusy(true);
+    m_worker->start();
+}
+
+void AuthViewController::askBeforeLongUnlock(std::shared_ptr<const EncryptionKey> entry,
+                                             SecretBytes password) {
+    const double seconds = static_cast<double>(entry->iterations()) / iterationsPerSecond();
+    auto* question = new QMessageBox(QMessageBox::Question, tr("Unlock the vault"),
+                                     tr("This vault's key asks for %L1 key derivation iterations. "
+                                        "Unlocking it is expected to take %2. Unlock it?")
+                                         .arg(entry->iterations())
+                                         .arg(approximateDuration(seconds)),
+                                     QMessageBox::NoButton, view()->window());
+    question->setObjectName(QStringLiteral("longUnlockQuestion"));
+    QPushButton* unlock = question->addButton(tr("&Unlock"), QMessageBox::AcceptRole);
+    question->addButton(QMessageBox::Cancel);
+    question->setDefaultButton(unlock);
+    question->setWindowModality(Qt::WindowModal);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    // A window-modal dialog blocks the window's own Ctrl+Q.
+    QuitShortcut::install(question);
+    m_longUnlockQuestion = question;
+    // The secrets wait in the connection until the answer comes; it goes with the dialog.
+    auto waiting = std::make_shared<std::pair<std::shared_ptr<const EncryptionKey>, SecretBytes>>(
+        std::move(entry), std::move(password));
+    connect(question, &QMessageBox::buttonClicked, this,
+            [this, question, unlock, waiting](QAbstractButton* clicked) {
+                m_longUnlockQuestion = nullptr;
+                if (clicked == unlock && m_mainViewController) {
+                    startUnlock(std::move(waiting->first), std::move(waiting->second));
+                }
+                waiting->second.clear();
+                question->close();
+            });
+    question->open();
+}
+
+void AuthViewController::unlockFinished(const std::shared_ptr<Vault>& vault,
+                                        UnlockWorker::Result result) {
+    // This runs inside the worker's own event: it is deleted from the event loop (or with this
+    // controller). Its thread has ended already.
+    m_worker.release()->deleteLater();
+    showBusy(false);
+    if (!result || !m_mainViewController ||
+        !m_mainViewController->completeUnlock(vault, std::move(*result))) {
+        unlockFailed();
+        return;
+    }
+    emptyPasswordField();
+}
+
+void AuthViewController::unlockFailed() {
+    if (m_passwordField) {
+        m_passwordField->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void AuthViewController::showBusy(bool busy) {
+    if (m_passwordField) {
+        m_passwordField->setEnabled(!busy);
+    }
+    if (m_unlockButton) {
+        m_unlockButton->setEnabled(!busy);
+    }
+    if (busy) {
+        // Escape cancels from the start; the progress and the Cancel button follow shortly.
+        if (m_cancelUnlockButton) {
+            m_cancelUnlockButton->setFocus(Qt::OtherFocusReason);
+        }
+        m_busyDelay.start();
+        return;
+    }
+    m_busyDelay.stop();
+    m_progressTimer.stop();
+    if (m_unlockBusyPanel) {
+        m_unlockBusyPanel->setVisible(false);
+    }
+    if (m_unlockProgressBar) {
+        m_unlockProgressBar->setValue(0);
+    }
+    if (m_passwordField && m_passwordField->isVisible()) {
+        m_passwordField->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void AuthViewController::showBusyPart() {
+    if (m_unlockProgressBar) {
+        m_unlockProgressBar->setRange(0, kProgressSteps);
+    }
+    showProgress();
+    if (m_unlockBusyPanel) {
+        m_unlockBusyPanel->setVisible(true);
+    }
+    if (m_cancelUnlockButton) {
+        m_cancelUnlockButton->setFocus(Qt::OtherFocusReason);
+    }
+    m_progressTimer.start();
+}
+
+void AuthViewController::showProgress() {
+    if (m_worker && m_unlockProgressBar) {
+        m_unlockProgressBar->setValue(static_cast<int>(m_worker->progress() * kProgressSteps));
+    }
+}
+
+void AuthViewController::emptyPasswordField() {
+    if (!m_passwordField) {
+        return;
+    }
+    // setText drops the field's undo history too. Once the field has let go of its text, this
+    // copy is the only owner of that buffer, and fill overwrites it in place.
+    QString held = m_passwordField->text();
+    m_passwordField->setText(QString());
+    held.fill(QChar(u'\0'));
 }

@@ -1,18 +1,37 @@
 #pragma once
 
+#include "app/UnlockWorker.h"
 #include "toolkit/ViewController.h"
+#include "vault/SecretBytes.h"
 
+#include <cstdint>
+#include <memory>
+
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
 
+class EncryptionKey;
 class MainViewController;
+class Vault;
 
 // The controller of the unlock scene: hands the master password typed in its masked field to the
-// root controller, which unlocks the vault. Shows no result; the field keeps its text.
+// root controller, which unlocks the vault. The key derivation runs on a worker thread meanwhile
+// (UnlockWorker) and the window stays responsive: the field and the Unlock button are disabled,
+// Escape cancels, and an unlock that lasts more than a moment (150 ms) shows the scene's busy part,
+// with the derivation's progress and a Cancel button. On success the field is emptied; on failure
+// it keeps its text.
 class AuthViewController : public ViewController {
     Q_OBJECT
 
 public:
+    // Above this many PBKDF2 iterations the scene says how long the unlock is expected to take
+    // and asks before it starts.
+    static constexpr std::int64_t kConfirmIterationsAbove = 10'000'000;
+
     AuthViewController();
     ~AuthViewController() override;
 
@@ -27,11 +46,60 @@ public:
     void viewDidLoad() override;
     // Puts the keyboard focus into the password field, so the user can type at once.
     void viewDidAppear() override;
-    // The scene's action (Return in the field, the Unlock button): passes the field's text,
-    // unchanged, to MainViewController::unlockVault and ignores the answer.
+    // The scene's action (Return in the field, the Unlock button): reads the key file's entry
+    // through the root controller and starts unwrapping it with the field's text, unchanged, on
+    // a worker thread (after asking, above kConfirmIterationsAbove iterations). Nothing happens
+    // while an unlock runs, or when the key file cannot be read.
     virtual void authenticate(QObject* sender);
 
+    // --- The busy part of the scene: progress and Cancel while the key is derived ---
+
+    // Outlets: the part shown while an unlock runs, its progress bar (0 to 1000), its Cancel
+    // button (Escape), and the Unlock button, disabled meanwhile like the field.
+    virtual void setUnlockBusyPanel(QWidget* panel) { m_unlockBusyPanel = panel; }
+    virtual QWidget* unlockBusyPanel() const { return m_unlockBusyPanel; }
+    virtual void setUnlockProgressBar(QProgressBar* bar) { m_unlockProgressBar = bar; }
+    virtual QProgressBar* unlockProgressBar() const { return m_unlockProgressBar; }
+    virtual void setCancelUnlockButton(QAbstractButton* button) { m_cancelUnlockButton = button; }
+    virtual QAbstractButton* cancelUnlockButton() const { return m_cancelUnlockButton; }
+    virtual void setUnlockButton(QAbstractButton* button) { m_unlockButton = button; }
+    virtual QAbstractButton* unlockButton() const { return m_unlockButton; }
+
+    // The Cancel action: stops the running unlock (within one slice of the derivation, a few
+    // milliseconds) and gives the field back with its text.
+    virtual void cancelUnlock(QObject* sender);
+    // Whether an unlock runs (or waits for the user's go-ahead).
+    bool isUnlocking() const;
+    // The question asked before a long unlock, while it is open; null otherwise.
+    QMessageBox* longUnlockQuestion() const { return m_longUnlockQuestion; }
+
+    // The field's text as UTF-8 bytes, unchanged; the temporary copies are overwritten.
+    static SecretBytes passwordBytes(const QLineEdit& field);
+    // PBKDF2 iterations per second on this machine, measured once (a derivation of about 30 ms).
+    static double iterationsPerSecond();
+    // "about 5 seconds", "about 12 minutes", "about 3 hours".
+    static QString approximateDuration(double seconds);
+
 private:
+    void startUnlock(std::shared_ptr<const EncryptionKey> entry, SecretBytes password);
+    void askBeforeLongUnlock(std::shared_ptr<const EncryptionKey> entry, SecretBytes password);
+    void unlockFinished(const std::shared_ptr<Vault>& vault, UnlockWorker::Result result);
+    // The unlock failed (wrong password): the scene is as before, the field keeps its text.
+    void unlockFailed();
+    void showBusy(bool busy);
+    void showBusyPart();
+    void showProgress();
+    // Empties the field and overwrites the text it held.
+    void emptyPasswordField();
+
     QPointer<MainViewController> m_mainViewController;
     QPointer<QLineEdit> m_passwordField;
+    QPointer<QWidget> m_unlockBusyPanel;
+    QPointer<QProgressBar> m_unlockProgressBar;
+    QPointer<QAbstractButton> m_cancelUnlockButton;
+    QPointer<QAbstractButton> m_unlockButton;
+    std::unique_ptr<UnlockWorker> m_worker;
+    QPointer<QMessageBox> m_longUnlockQuestion;
+    QTimer m_progressTimer;
+    QTimer m_busyDelay;
 };

@@ -61,12 +61,33 @@ bool MainViewController::unlockVault(const std::string& password) {
             return false;
         }
     }
+    showUnlockedVault();
+    return true;
+}
+
+std::shared_ptr<const EncryptionKey> MainViewController::unlockEntry() const {
+    if (!m_vault) {
+        return nullptr;
+    }
+    auto entry = m_vault->unlockEntry();
+    return entry ? std::move(*entry) : nullptr;
+}
+
+bool MainViewController::completeUnlock(const std::shared_ptr<Vault>& vault, SecretBytes vaultKey) {
+    if (!vault || vault != m_vault) {
+        return false;
+    }
+    m_vault->setEncryptionKey(std::move(vaultKey));
+    showUnlockedVault();
+    return true;
+}
+
+void MainViewController::showUnlockedVault() {
     if (m_authContainerView) {
         m_authContainerView->hide();
     }
     setShouldLoadVaultViewController(true);
     performSegueWithIdentifier("vaultEmbed", this);
-    return true;
 }
 
 bool MainViewController::shouldPerformSegueWithIdentifier(const std::string& identifier,

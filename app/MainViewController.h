@@ -2,6 +2,7 @@
 
 #include "discovery/VaultSelectionDelegate.h"
 #include "toolkit/ViewController.h"
+#include "vault/SecretBytes.h"
 
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class EncryptionKey;
 class Segue;
 class Vault;
 
@@ -57,10 +59,21 @@ public:
     // embeds the browser. False, with nothing changed, when there is no vault or it does not
     // unlock.
     virtual bool unlockVault(const std::string& password);
+
+    // The same unlock in two halves, for a key derivation on another thread (AuthViewController).
+    // The key file's entry to unwrap, read afresh from the current vault; null when there is no
+    // vault or its key file cannot be read or parsed.
+    virtual std::shared_ptr<const EncryptionKey> unlockEntry() const;
+    // Stores the unwrapped key in `vault` and, as unlockVault does on success, hides the unlock
+    // container and embeds the browser. False, with nothing changed, when `vault` is no longer
+    // the current vault (another was chosen meanwhile).
+    virtual bool completeUnlock(const std::shared_ptr<Vault>& vault, SecretBytes vaultKey);
     bool shouldPerformSegueWithIdentifier(const std::string& identifier, QObject* sender) override;
     void prepareForSegue(const Segue& segue, QObject* sender) override;
 
 private:
+    void showUnlockedVault();
+
     QPointer<QWidget> m_authContainerView;
     std::shared_ptr<Vault> m_vault;
     bool m_shouldLoadVaultViewController = false;

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const EncryptionKey& key = **entry;
-    if (key.data().size() != EncryptionKey::kDataLength || key.iterations() < 0) {
+    if (key.data().size() != EncryptionKey::kDataLength || key.iterations() < 1) {
         std::abort(); // a parsed entry breaks the rules it was parsed by
     }
     if (key.iterations() > fuzzsupport::kMaxIterations) {

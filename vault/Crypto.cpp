@@ -1,5 +1,6 @@
 #include "vault/Crypto.h"
 
+#include "vault/KeyDerivationControl.h"
 #include "vault/Pbkdf2HmacSha1.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ DecryptedBytes Crypto::decryptAES(std::span<const std::uint8_t> key,
                                   std::span<const std::uint8_t> data,
                                   std::span<const std::uint8_t> iv) {
     DecryptedBytes result;
-    Bytes output(data.size() + kBlockSize, 0);
+    SecretBytes output(data.size() + kBlockSize, 0);
     std::size_t written = 0;
 
     const EVP_CIPHER* cipher = cipherForKeyLength(key.size());
@@ -81,20 +82,43 @@ DecryptedBytes Crypto::decryptAES(std::span<const std::uint8_t> key,
     return result;
 }
 
-Bytes Crypto::deriveKeyPBKDF2(std::string_view password, std::span<const std::uint8_t> salt,
-                              std::int64_t iterations) {
-    Bytes derived(kPbkdf2Length, 0);
+namespace {
+
+std::optional<SecretBytes> derivePbkdf2(std::string_view password,
+                                        std::span<const std::uint8_t> salt, std::int64_t iterations,
+                                        KeyDerivationControl* control) {
+    SecretBytes derived(kPbkdf2Length, 0);
     if (iterations < 1 || iterations > std::int64_t{UINT32_MAX}) {
         return derived;
     }
     const std::span<const std::uint8_t> passwordBytes(
         reinterpret_cast<const std::uint8_t*>(password.data()), password.size());
-    pbkdf2HmacSha1(passwordBytes, salt, static_cast<std::uint32_t>(iterations), derived);
+    if (!pbkdf2HmacSha1(passwordBytes, salt, static_cast<std::uint32_t>(iterations), derived,
+                        control)) {
+        return std::nullopt;
+    }
     return derived;
 }
 
-Bytes Crypto::md5Digest(std::span<const std::uint8_t> data) {
-    Bytes digest(EVP_MAX_MD_SIZE, 0);
+} // namespace
+
+SecretBytes Crypto::deriveKeyPBKDF2(std::string_view password, std::span<const std::uint8_t> salt,
+                                    std::int64_t iterations) {
+    return *derivePbkdf2(password, salt, iterations, nullptr);
+}
+
+std::optional<SecretBytes> Crypto::deriveKeyPBKDF2(std::string_view password,
+                                                   std::span<const std::uint8_t> salt,
+                                                   std::int64_t iterations,
+                                                   KeyDerivationControl& control) {
+    return derivePbkdf2(password, salt, iterations, &control);
+}
+
+namespace {
+
+// MD5 into any byte vector: item keys are digests, and are kept in wiped memory from the start.
+template <class Digest> Digest md5Of(std::span<const std::uint8_t> data) {
+    Digest digest(EVP_MAX_MD_SIZE, 0);
     unsigned int length = 0;
     if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
         length = 0;
@@ -103,23 +127,28 @@ Bytes Crypto::md5Digest(std::span<const std::uint8_t> data) {
     return digest;
 }
 
+} // namespace
+
+Bytes Crypto::md5Digest(std::span<const std::uint8_t> data) {
+    return md5Of<Bytes>(data);
+}
+
 KeyAndIV Crypto::deriveOpenSSLKey(std::span<const std::uint8_t> password,
                                   std::span<const std::uint8_t> salt) {
-    Bytes input;
+    // The password is the vault key: the wiping allocator leaves no copy of it behind.
+    SecretBytes input;
     input.reserve(kBlockSize + password.size() + salt.size());
 
     input.insert(input.end(), password.begin(), password.end());
     input.insert(input.end(), salt.begin(), salt.end());
     KeyAndIV result;
-    result.key = md5Digest(input);
+    result.key = md5Of<SecretBytes>(input);
 
     input.clear();
     input.insert(input.end(), result.key.begin(), result.key.end());
     input.insert(input.end(), password.begin(), password.end());
     input.insert(input.end(), salt.begin(), salt.end());
-    result.iv = md5Digest(input);
-    // The password is the vault key: leave no copy of it behind.
-    OPENSSL_cleanse(input.data(), input.size());
+    result.iv = md5Of<SecretBytes>(input);
     return result;
 }
 

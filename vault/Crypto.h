@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vault/Bytes.h"
+#include "vault/SecretBytes.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,14 +12,14 @@
 // damaged ciphertext is not an error of decryptAES: callers that must tell a good decryption from
 // a bad one look at paddingVerified.
 struct DecryptedBytes {
-    Bytes bytes;
+    SecretBytes bytes;
     bool paddingVerified = false;
 };
 
 // The result of the MD5-based derivation: a 16-byte AES key and a 16-byte IV.
 struct KeyAndIV {
-    Bytes key;
-    Bytes iv;
+    SecretBytes key;
+    SecretBytes iv;
 };
 
 // A salted blob split into its parts; the 8 header bytes in front of the salt are dropped.
@@ -28,6 +29,8 @@ struct SaltAndCiphertext {
 };
 
 // The stateless cryptographic operations of the vault format. No OpenSSL type leaks from here.
+struct KeyDerivationControl;
+
 class Crypto {
 public:
     Crypto() = delete;
@@ -42,8 +45,13 @@ public:
     // PBKDF2-HMAC-SHA1 over the password's bytes (UTF-8 text, used byte for byte), 32 bytes out.
     // A count outside 1 ... 2^32 - 1 derives nothing and yields 32 zero bytes, like a failed
     // derivation into a zero-filled buffer.
-    static Bytes deriveKeyPBKDF2(std::string_view password, std::span<const std::uint8_t> salt,
-                                 std::int64_t iterations);
+    static SecretBytes deriveKeyPBKDF2(std::string_view password,
+                                       std::span<const std::uint8_t> salt, std::int64_t iterations);
+    // The same, watched and stoppable through `control`; empty when the control stopped it.
+    static std::optional<SecretBytes> deriveKeyPBKDF2(std::string_view password,
+                                                      std::span<const std::uint8_t> salt,
+                                                      std::int64_t iterations,
+                                                      KeyDerivationControl& control);
 
     // The 16-byte MD5 digest.
     static Bytes md5Digest(std::span<const std::uint8_t> data);

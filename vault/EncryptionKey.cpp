@@ -2,6 +2,7 @@
 
 #include "vault/Base64.h"
 #include "vault/JsonMember.h"
+#include "vault/KeyDerivationControl.h"
 
 #include <cmath>
 #include <openssl/crypto.h>
@@ -11,8 +12,8 @@ namespace {
 constexpr std::size_t kDerivedKeyLength = 16;
 constexpr std::int64_t kIterationLimit = std::int64_t{1} << 32;
 
-// The iteration count as stored, or empty when it is no usable count: not a number, negative,
-// or not below 2^32.
+// The iteration count as stored, or empty when it is no usable count: not a number, below 1, or
+// not below 2^32.
 std::optional<std::int64_t> iterationCount(const nlohmann::json& object) {
     const nlohmann::json* found = member(object, "iterations");
     if (found == nullptr) {
@@ -21,21 +22,21 @@ std::optional<std::int64_t> iterationCount(const nlohmann::json& object) {
     const nlohmann::json& value = *found;
     if (value.is_number_unsigned()) {
         const auto count = value.get<std::uint64_t>();
-        if (count >= static_cast<std::uint64_t>(kIterationLimit)) {
+        if (count < 1 || count >= static_cast<std::uint64_t>(kIterationLimit)) {
             return std::nullopt;
         }
         return static_cast<std::int64_t>(count);
     }
     if (value.is_number_integer()) {
         const auto count = value.get<std::int64_t>();
-        if (count < 0 || count >= kIterationLimit) {
+        if (count < 1 || count >= kIterationLimit) {
             return std::nullopt;
         }
         return count;
     }
     if (value.is_number_float()) {
         const double count = value.get<double>();
-        if (!(count >= 0.0) || count >= static_cast<double>(kIterationLimit)) {
+        if (!(count >= 1.0) || count >= static_cast<double>(kIterationLimit)) {
             return std::nullopt;
         }
         return static_cast<std::int64_t>(std::trunc(count));
@@ -66,31 +67,36 @@ std::optional<SaltAndCiphertext> EncryptionKey::validationSaltAndCiphertext() co
     return Crypto::splitSalted(validation());
 }
 
-std::expected<Bytes, EncryptionKeyValidationError>
+std::expected<SecretBytes, EncryptionKeyValidationError>
 EncryptionKey::getDecryptedEncryptionKey(std::string_view password) const {
+    KeyDerivationControl unwatched;
+    return *getDecryptedEncryptionKey(password, unwatched);
+}
+
+std::optional<std::expected<SecretBytes, EncryptionKeyValidationError>>
+EncryptionKey::getDecryptedEncryptionKey(std::string_view password,
+                                         KeyDerivationControl& control) const {
     const auto wrapped = dataSaltAndCiphertext();
     if (!wrapped) {
         return std::unexpected(EncryptionKeyValidationError::InvalidKey);
     }
-    Bytes derived = Crypto::deriveKeyPBKDF2(password, wrapped->salt, iterations());
-    const std::span<const std::uint8_t> derivedBytes(derived);
+    const auto derived = Crypto::deriveKeyPBKDF2(password, wrapped->salt, iterations(), control);
+    if (!derived) {
+        return std::nullopt;
+    }
+    const std::span<const std::uint8_t> derivedBytes(*derived);
     DecryptedBytes key =
         Crypto::decryptAES(derivedBytes.first(kDerivedKeyLength), wrapped->ciphertext,
                            derivedBytes.subspan(kDerivedKeyLength, kDerivedKeyLength));
-    OPENSSL_cleanse(derived.data(), derived.size());
 
     const auto check = validationSaltAndCiphertext();
     if (!check) {
-        OPENSSL_cleanse(key.bytes.data(), key.bytes.size());
         return std::unexpected(EncryptionKeyValidationError::InvalidKey);
     }
     const KeyAndIV checkKey = Crypto::deriveOpenSSLKey(key.bytes, check->salt);
     DecryptedBytes validated = Crypto::decryptAES(checkKey.key, check->ciphertext, checkKey.iv);
 
-    const bool matches = sameBytes(key, validated);
-    OPENSSL_cleanse(validated.bytes.data(), validated.bytes.size());
-    if (!matches) {
-        OPENSSL_cleanse(key.bytes.data(), key.bytes.size());
+    if (!sameBytes(key, validated)) {
         return std::unexpected(EncryptionKeyValidationError::InvalidKey);
     }
     return std::move(key.bytes);

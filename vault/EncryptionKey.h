@@ -2,6 +2,7 @@
 
 #include "vault/Bytes.h"
 #include "vault/Crypto.h"
+#include "vault/SecretBytes.h"
 
 #include <cstdint>
 #include <expected>
@@ -23,6 +24,8 @@ enum class EncryptionKeyParsingError {
 enum class EncryptionKeyValidationError {
     InvalidKey,
 };
+
+struct KeyDerivationControl;
 
 // One key entry of the key file: the vault key wrapped under the master password, and the blob
 // that proves an unwrapped key right.
@@ -59,13 +62,19 @@ public:
 
     // Unwraps the vault key with the master password (UTF-8) and validates it. Writes the length
     // line of each AES decryption. The entry is not changed.
-    virtual std::expected<Bytes, EncryptionKeyValidationError>
+    virtual std::expected<SecretBytes, EncryptionKeyValidationError>
     getDecryptedEncryptionKey(std::string_view password) const;
+    // The same, with the key derivation watched and stoppable through `control`; empty when the
+    // control stopped it (nothing is decrypted then). Safe on any thread while no other thread
+    // changes the entry.
+    virtual std::optional<std::expected<SecretBytes, EncryptionKeyValidationError>>
+    getDecryptedEncryptionKey(std::string_view password, KeyDerivationControl& control) const;
 
     // Parses one key entry object. Members are looked up in the order data, level, validation,
     // identifier, iterations; a member that is absent or of the wrong JSON type (null included)
-    // reports its Missing... case. "iterations" must be a number from 0 to 2^32 - 1; a fractional
-    // one counts by its integer part.
+    // reports its Missing... case. "iterations" must be a number from 1 to 2^32 - 1 (a PBKDF2 with
+    // no iteration derives nothing, and a key wrapped under nothing opens with any password); a
+    // fractional one counts by its integer part.
     static std::expected<std::shared_ptr<EncryptionKey>, EncryptionKeyParsingError>
     initWithDictionary(const nlohmann::json& dictionary);
 

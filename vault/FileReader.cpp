@@ -1,10 +1,16 @@
 #include "vault/FileReader.h"
 
+#include "vault/Openat2.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -24,19 +30,78 @@ private:
     int m_descriptor;
 };
 
-} // namespace
+// O_NONBLOCK: opening a FIFO must not wait for a writer. It has no effect on regular files.
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
-std::expected<std::string, FileReader::ReadError>
-FileReader::readAll(const std::string& path, std::size_t maxSize, std::size_t padding) {
+bool usablePath(const std::string& path) {
     // A NUL inside the path would silently cut it short at the system call.
-    if (path.empty() || path.find('\0') != std::string::npos) {
-        return std::unexpected(ReadError::OpenFailed);
+    return !path.empty() && path.find('\0') == std::string::npos;
+}
+
+// The components of a relative path; empty when one of them is "..".
+std::optional<std::vector<std::string>> components(std::string_view relative) {
+    std::vector<std::string> parts;
+    while (!relative.empty()) {
+        const std::size_t end = std::min(relative.find('/'), relative.size());
+        const std::string_view part = relative.substr(0, end);
+        relative.remove_prefix(std::min(end + 1, relative.size()));
+        if (part == "..") {
+            return std::nullopt;
+        }
+        if (!part.empty() && part != ".") {
+            parts.emplace_back(part);
+        }
     }
-    // O_NONBLOCK: opening a FIFO must not wait for a writer. It has no effect on regular files.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (file.get() < 0) {
-        return std::unexpected(ReadError::OpenFailed);
+    return parts;
+}
+
+// One openat per component with O_NOFOLLOW: a link anywhere fails (ELOOP, or ENOTDIR for a link
+// to a folder opened with O_DIRECTORY).
+int openComponentWise(int folder, const std::vector<std::string>& parts) {
+    if (parts.empty()) {
+        return -1;
     }
+    int directory = folder;
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        const bool last = index + 1 == parts.size();
+        const int flags =
+            last ? kReadFlags | O_NOFOLLOW : O_RDONLY | O_CLOEXEC | O_DIRECTORY | O_NOFOLLOW;
+        const int next = ::openat(directory, parts[index].c_str(), flags);
+        if (directory != folder) {
+            ::close(directory);
+        }
+        if (next < 0) {
+            return -1;
+        }
+        directory = next;
+    }
+    return directory;
+}
+
+int openBeneath(int folder, const std::string& relative, FileReader::Resolution resolution) {
+    const auto parts = components(relative);
+    if (!parts) {
+        return -1;
+    }
+    if (resolution == FileReader::Resolution::Kernel) {
+        open_how how{};
+        how.flags = static_cast<std::uint64_t>(kReadFlags);
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
+        const int opened = vorrel_openat2(folder, relative.c_str(), &how, sizeof how);
+        // ENOSYS: a kernel before 5.6; EPERM: a seccomp filter (some containers) that refuses
+        // the call it does not know.
+        if (opened >= 0 || (errno != ENOSYS && errno != EPERM)) {
+            return opened;
+        }
+    }
+    return openComponentWise(folder, *parts);
+}
+
+// Reads the whole regular file behind `file`. With `padding`, the string's storage goes on for
+// that many zero bytes after its end.
+std::expected<std::string, FileReader::ReadError>
+readDescriptor(const FileDescriptor& file, std::size_t maxSize, std::size_t padding) {
+    using ReadError = FileReader::ReadError;
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) {
         return std::unexpected(ReadError::ReadFailed);
@@ -80,4 +145,45 @@ FileReader::readAll(const std::string& path, std::size_t maxSize, std::size_t pa
     // Shrinking keeps the storage, and the bytes after `filled` were never read into.
     contents.resize(filled);
     return contents;
+}
+
+} // namespace
+
+std::expected<std::string, FileReader::ReadError>
+FileReader::readAll(const std::string& path, std::size_t maxSize, std::size_t padding) {
+    if (!usablePath(path)) {
+        return std::unexpected(ReadError::OpenFailed);
+    }
+    const FileDescriptor file(::open(path.c_str(), kReadFlags));
+    if (file.get() < 0) {
+        return std::unexpected(ReadError::OpenFailed);
+    }
+    return readDescriptor(file, maxSize, padding);
+}
+
+std::expected<std::string, FileReader::ReadError>
+FileReader::readBelow(const std::string& folder, const std::string& path, std::size_t maxSize,
+                      Resolution resolution, std::size_t padding) {
+    const bool below = !folder.empty() && path.size() > folder.size() && path.starts_with(folder) &&
+                       (folder.back() == '/' || path[folder.size()] == '/');
+    if (!below) {
+        return readAll(path, maxSize, padding);
+    }
+    if (!usablePath(path)) {
+        return std::unexpected(ReadError::OpenFailed);
+    }
+    // The folder itself was chosen by the user and may be a link; below it nothing is followed.
+    const FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY));
+    if (directory.get() < 0) {
+        return std::unexpected(ReadError::OpenFailed);
+    }
+    const std::size_t relative = path.find_first_not_of('/', folder.size());
+    if (relative == std::string::npos) {
+        return std::unexpected(ReadError::OpenFailed);
+    }
+    const FileDescriptor file(openBeneath(directory.get(), path.substr(relative), resolution));
+    if (file.get() < 0) {
+        return std::unexpected(ReadError::OpenFailed);
+    }
+    return readDescriptor(file, maxSize, padding);
 }

@@ -25,4 +25,23 @@ public:
     static std::expected<std::string, ReadError> readAll(const std::string& path,
                                                          std::size_t maxSize = kDefaultMaxSize,
                                                          std::size_t padding = 0);
+
+    // How readBelow walks the folders below `folder`.
+    enum class Resolution {
+        // openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS, or ComponentWise where the kernel
+        // or a seccomp filter refuses openat2.
+        Kernel,
+        // One openat with O_NOFOLLOW per component, from a handle of `folder`.
+        ComponentWise,
+    };
+
+    // Reads `path` like readAll, but when it lies below `folder` (the vault folder), follows no
+    // symbolic link on the way from `folder` to the file: a link there, to a file or a folder,
+    // reads as a file that cannot be opened (OpenFailed), as does a ".." component. `folder`
+    // itself and the folders above it may be links. A path outside `folder` is read by readAll.
+    // `padding` as for readAll.
+    static std::expected<std::string, ReadError>
+    readBelow(const std::string& folder, const std::string& path,
+              std::size_t maxSize = kDefaultMaxSize, Resolution resolution = Resolution::Kernel,
+              std::size_t padding = 0);
 };

@@ -6,6 +6,8 @@
 
 #include "vault/Pbkdf2HmacSha1.h"
 
+#include "vault/KeyDerivationControl.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -21,6 +23,22 @@
 #endif
 
 namespace {
+
+// Iterations between two looks at the control: under half a millisecond in an optimised build and
+// a few milliseconds in a debug or sanitizer build, well within the 100 ms in which a cancelled
+// unlock must stop, and too rare to cost anything measurable.
+constexpr std::uint32_t kSliceIterations = 4096;
+
+// Reports progress and answers whether to go on.
+bool goOn(KeyDerivationControl* control, std::uint64_t done, std::uint64_t total) {
+    if (control == nullptr) {
+        return true;
+    }
+    if (control->progress) {
+        control->progress(done, total);
+    }
+    return !control->cancelled.load(std::memory_order_relaxed);
+}
 
 #ifndef OPENSSL_NO_DEPRECATED_3_0
 
@@ -193,8 +211,8 @@ void finishLane(KeyedState& s, const Lane& lane, std::span<std::uint8_t> out) {
     std::copy_n(s.derived.begin(), std::min(digestSize, out.size()), out.begin());
 }
 
-void derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
-            std::uint32_t iterations, std::span<std::uint8_t> out) {
+bool derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
+            std::uint32_t iterations, std::span<std::uint8_t> out, KeyDerivationControl* control) {
     KeyedState s{};
 
     // K0 of RFC 2104: the key padded with zeros to a block, hashed first when longer than one.
@@ -219,38 +237,61 @@ void derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t
     // Output blocks are independent, and one transform waits for the one before it: two blocks
     // derived side by side keep the processor busy with one while the other's result is pending
     // (a 32-byte key takes about two thirds of the time of its two blocks one after the other).
+    // The iterations run in slices; between two slices the control hears how far the derivation
+    // is and may stop it.
     auto& [first, second] = s.lanes;
     std::uint32_t blockIndex = 1;
-    for (std::size_t offset = 0; offset < out.size(); offset += 2 * digestSize) {
+    const std::uint64_t passes = (out.size() + 2 * digestSize - 1) / (2 * digestSize);
+    const std::uint64_t total = passes * iterations;
+    std::uint64_t done = 0;
+    bool going = true;
+    // Unwatched, the whole count is one slice.
+    const std::uint32_t slice = control != nullptr ? kSliceIterations : UINT32_MAX;
+    for (std::size_t offset = 0; offset < out.size() && going; offset += 2 * digestSize) {
         const auto rest = out.subspan(offset);
+        const bool twoLanes = rest.size() > digestSize;
         startLane(s, first, salt, blockIndex++);
-        if (rest.size() > digestSize) {
+        if (twoLanes) {
             startLane(s, second, salt, blockIndex++);
-            for (std::uint32_t j = 1; j < iterations; ++j) {
-                hashMessage(first, s.innerWords);
-                hashMessage(second, s.innerWords);
-                accumulate(first.sum, hashMessage(first, s.outerWords));
-                accumulate(second.sum, hashMessage(second, s.outerWords));
+        }
+        for (std::uint32_t j = 1; j < iterations && going;) {
+            const std::uint32_t end = iterations - j > slice ? j + slice : iterations;
+            if (twoLanes) {
+                for (; j < end; ++j) {
+                    hashMessage(first, s.innerWords);
+                    hashMessage(second, s.innerWords);
+                    accumulate(first.sum, hashMessage(first, s.outerWords));
+                    accumulate(second.sum, hashMessage(second, s.outerWords));
+                }
+            } else {
+                for (; j < end; ++j) {
+                    hashMessage(first, s.innerWords);
+                    accumulate(first.sum, hashMessage(first, s.outerWords));
+                }
             }
+            going = goOn(control, done + j, total);
+        }
+        if (twoLanes) {
             finishLane(s, second, rest.subspan(digestSize));
-        } else {
-            for (std::uint32_t j = 1; j < iterations; ++j) {
-                hashMessage(first, s.innerWords);
-                accumulate(first.sum, hashMessage(first, s.outerWords));
-            }
         }
         finishLane(s, first, rest);
+        done += iterations;
     }
 
     OPENSSL_cleanse(&s, sizeof s);
+    return going && goOn(control, total, total);
 }
 
 #else
 
 // An OpenSSL built without its deprecated interfaces has no SHA-1 block function. Its PBKDF2
 // takes int counts; beyond them it derives nothing, as for 0 iterations.
-void derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
-            std::uint32_t iterations, std::span<std::uint8_t> out) {
+// OpenSSL's derivation cannot be stopped midway: the control is only asked before and after.
+bool derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
+            std::uint32_t iterations, std::span<std::uint8_t> out, KeyDerivationControl* control) {
+    if (!goOn(control, 0, iterations)) {
+        return false;
+    }
     constexpr std::size_t limit = INT_MAX;
     const bool fits = password.size() <= limit && salt.size() <= limit && iterations <= limit &&
                       out.size() <= limit;
@@ -260,6 +301,7 @@ void derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t
                                    EVP_sha1(), static_cast<int>(out.size()), out.data()) != 1) {
         std::ranges::fill(out, std::uint8_t{0});
     }
+    return goOn(control, iterations, iterations);
 }
 
 #endif
@@ -268,9 +310,20 @@ void derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t
 
 void pbkdf2HmacSha1(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
                     std::uint32_t iterations, std::span<std::uint8_t> out) {
+    pbkdf2HmacSha1(password, salt, iterations, out, nullptr);
+}
+
+bool pbkdf2HmacSha1(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
+                    std::uint32_t iterations, std::span<std::uint8_t> out,
+                    KeyDerivationControl* control) {
     if (iterations == 0) {
         std::ranges::fill(out, std::uint8_t{0});
-        return;
+        return goOn(control, 0, 0);
     }
-    derive(password, salt, iterations, out);
+    if (!derive(password, salt, iterations, out, control)) {
+        OPENSSL_cleanse(out.data(), out.size());
+        std::ranges::fill(out, std::uint8_t{0});
+        return false;
+    }
+    return true;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+struct KeyDerivationControl;
+
 // PBKDF2 (RFC 8018) with HMAC-SHA1 (RFC 2104) as its pseudo-random function: fills all of `out`
 // from the password, the salt and the iteration count. `out` may have any length up to
 // (2^32 - 1) x 20 bytes; the vault key derivation asks for 32.
@@ -21,3 +23,10 @@
 // Reentrant; the key-dependent states are wiped before returning.
 void pbkdf2HmacSha1(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
                     std::uint32_t iterations, std::span<std::uint8_t> out);
+
+// The same, watched and stoppable through `control` (may be null): it hears the progress after
+// every slice of iterations and is asked whether to go on. False when it stopped the derivation;
+// `out` then holds zeros.
+bool pbkdf2HmacSha1(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
+                    std::uint32_t iterations, std::span<std::uint8_t> out,
+                    KeyDerivationControl* control);

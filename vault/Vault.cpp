@@ -5,6 +5,8 @@
 #include "vault/ItemIndexParser.h"
 #include "vault/JsonParser.h"
 
+#include <stdexcept>
+
 Vault::Vault(Token, std::string path, Host host) : m_path(std::move(path)), m_host(host) {}
 
 Vault::~Vault() = default;
@@ -41,7 +43,21 @@ std::string Vault::contentHubPath() const {
 }
 
 std::expected<void, Vault::AuthenticateError> Vault::authenticate(std::string_view password) {
-    const auto text = FileReader::readAll(encryptionKeyPath());
+    const auto entry = unlockEntry();
+    if (!entry) {
+        return std::unexpected(entry.error());
+    }
+    auto vaultKey = (*entry)->getDecryptedEncryptionKey(password);
+    if (!vaultKey) {
+        return std::unexpected(vaultKey.error());
+    }
+    setEncryptionKey(std::move(*vaultKey));
+    return {};
+}
+
+std::expected<std::shared_ptr<const EncryptionKey>, Vault::AuthenticateError>
+Vault::unlockEntry() const {
+    const auto text = FileReader::readBelow(path(), encryptionKeyPath());
     if (!text) {
         return std::unexpected(VaultError::AuthenticationError::FailLoadEncryptionKeyFile);
     }
@@ -53,21 +69,17 @@ std::expected<void, Vault::AuthenticateError> Vault::authenticate(std::string_vi
     if (!keys) {
         return std::unexpected(VaultError::AuthenticationError::InvalidEncryptionKeyFile);
     }
-    const auto entry = (*keys)->SL5EncryptionKey();
+    std::shared_ptr<const EncryptionKey> entry = (*keys)->SL5EncryptionKey();
     if (!entry) {
         return std::unexpected(VaultError::AuthenticationError::InvalidEncryptionKeyFile);
     }
-    auto vaultKey = entry->getDecryptedEncryptionKey(password);
-    if (!vaultKey) {
-        return std::unexpected(vaultKey.error());
-    }
-    setEncryptionKey(std::move(*vaultKey));
-    return {};
+    return entry;
 }
 
 std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
-    const auto text = FileReader::readAll(contentHubPath(), FileReader::kDefaultMaxSize,
-                                          ItemIndexParser::kPadding);
+    const auto text =
+        FileReader::readBelow(path(), contentHubPath(), FileReader::kDefaultMaxSize,
+                              FileReader::Resolution::Kernel, ItemIndexParser::kPadding);
     if (!text) {
         return std::unexpected(VaultError::LoadContentError::FailLoadFile);
     }
@@ -75,7 +87,12 @@ std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
     // value is built for it; the item's strings are the only copies made.
     std::vector<std::shared_ptr<VaultItem>> loaded = items();
     const std::weak_ptr<Vault> self = weak_from_this();
+    std::size_t rows = 0;
     const auto addRow = [&](const ItemIndexParser::Row& row) {
+        // The parser counts an exception from here as a failure of the whole index.
+        if (++rows > kMaxIndexRows) {
+            throw std::length_error("more rows than an item index may hold");
+        }
         if (!row.fourStrings) {
             return;
         }

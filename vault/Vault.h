@@ -2,6 +2,7 @@
 
 #include "vault/Bytes.h"
 #include "vault/EncryptionKey.h"
+#include "vault/SecretBytes.h"
 #include "vault/VaultItem.h"
 
 #include <expected>
@@ -60,8 +61,8 @@ public:
     virtual void setPath(std::string path) { m_path = std::move(path); }
     virtual Host host() const { return m_host; }
     virtual void setHost(Host host) { m_host = host; }
-    virtual const std::optional<Bytes>& encryptionKey() const { return m_encryptionKey; }
-    virtual void setEncryptionKey(std::optional<Bytes> encryptionKey) {
+    virtual const std::optional<SecretBytes>& encryptionKey() const { return m_encryptionKey; }
+    virtual void setEncryptionKey(std::optional<SecretBytes> encryptionKey) {
         m_encryptionKey = std::move(encryptionKey);
     }
     virtual const std::vector<std::shared_ptr<VaultItem>>& items() const { return m_items; }
@@ -82,14 +83,26 @@ public:
     // failure leaves the key as it was.
     virtual std::expected<void, AuthenticateError> authenticate(std::string_view password);
 
+    // The first half of authenticate, for an unlock whose key derivation runs on another thread:
+    // reads and parses the key file afresh and returns the entry to unwrap, with the same errors.
+    // The entry is a copy that shares nothing with the vault; the thread that owns the vault
+    // stores the unwrapped key with setEncryptionKey.
+    virtual std::expected<std::shared_ptr<const EncryptionKey>, AuthenticateError>
+    unlockEntry() const;
+
+    // Rows an item index may hold, skipped ones included. Real indexes hold thousands; a hostile
+    // one of more (13 million minimal rows fit below the file size cap) is refused as invalid
+    // instead of costing gigabytes.
+    static constexpr std::size_t kMaxIndexRows = 1'000'000;
+
     // Appends one item per acceptable row of the item index; other rows are skipped silently.
     // Does not need the vault unlocked and touches no item file. A failure leaves the items as
-    // they were.
+    // they were. An index of more than kMaxIndexRows rows: InvalidFile.
     virtual std::expected<void, VaultError::LoadContentError> loadContents();
 
 private:
     std::string m_path;
     Host m_host;
-    std::optional<Bytes> m_encryptionKey;
+    std::optional<SecretBytes> m_encryptionKey;
     std::vector<std::shared_ptr<VaultItem>> m_items;
 };

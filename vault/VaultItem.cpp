@@ -6,7 +6,6 @@
 #include "vault/JsonParser.h"
 #include "vault/Vault.h"
 
-#include <openssl/crypto.h>
 #include <string_view>
 
 namespace {
@@ -70,7 +69,9 @@ std::string VaultItem::dataPath() const {
 
 std::expected<nlohmann::json, VaultItem::VaultItemError::LoadContentError>
 VaultItem::loadContents() const {
-    const auto text = FileReader::readAll(dataPath());
+    // Nothing below the vault folder is followed through a link.
+    const auto owner = vault();
+    const auto text = FileReader::readBelow(owner ? owner->path() : std::string(), dataPath());
     if (!text) {
         return std::unexpected(VaultItemError::LoadContentError::FailLoadFile);
     }
@@ -116,7 +117,6 @@ std::expected<nlohmann::json, VaultItem::InfoError> VaultItem::info() const {
         payload = JsonParser::parse(std::string_view(
             reinterpret_cast<const char*>(plaintext.bytes.data()), plaintext.bytes.size()));
     }
-    OPENSSL_cleanse(plaintext.bytes.data(), plaintext.bytes.size());
     if (!payload || !payload->is_object()) {
         return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
     }

@@ -26,6 +26,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
@@ -115,6 +116,11 @@ std::expected<ChildProcess::Figures, std::string> userPath(std::vector<std::stri
     const double cpuStart = processCpuSeconds();
     const auto start = Clock::now();
     auth->authenticate(auth->passwordField());
+    // The key is derived on a worker thread; its result comes back through the event loop, and
+    // the browser is embedded from there.
+    while (auth->isUnlocking()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     const auto unlocked = Clock::now();
     QApplication::processEvents(); // layout requests, the tree's delayed layout, update requests
     const auto settled = Clock::now();

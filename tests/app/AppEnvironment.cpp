@@ -1,10 +1,12 @@
 #include "tests/app/AppEnvironment.h"
 
+#include "app/UnlockWorker.h"
 #include "tools/make-vault/VaultWriter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace apptest {
@@ -32,6 +34,10 @@ std::filesystem::path AppEnvironment::writeVault(const std::filesystem::path& fo
 }
 
 void settle() {
+    // An unlock derives its key on a worker thread: its result is pending work of the window.
+    for (int waited = 0; UnlockWorker::pendingCount() > 0 && waited < 60'000; waited += 5) {
+        QTest::qWait(5);
+    }
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -50,14 +50,14 @@ private:
     bool m_unlocks;
 };
 
-// A root controller that only notes what the unlock scene hands it.
+// A root controller whose vault has no key file: it only counts the unlock scene's requests.
 class RecordingMainViewController : public MainViewController {
 public:
-    bool unlockVault(const std::string& password) override {
-        passwords.push_back(password);
-        return false;
+    std::shared_ptr<const EncryptionKey> unlockEntry() const override {
+        ++requests;
+        return nullptr;
     }
-    std::vector<std::string> passwords;
+    mutable int requests = 0;
 };
 
 TEST(SegueLog, WritesTheIdentifierInItsOptionalForm) {
@@ -149,10 +149,15 @@ TEST(AuthViewController, HandsTheFieldsTextUnchanged) {
     controller.setMainViewController(&root);
     controller.setPasswordField(&field);
 
+    EXPECT_EQ(AuthViewController::passwordBytes(field), Bytes{});
     controller.authenticate(&field);
     field.setText(QStringLiteral("  pässwörd \t"));
+    const std::string utf8 = "  p\xc3\xa4ssw\xc3\xb6rd \t";
+    EXPECT_EQ(AuthViewController::passwordBytes(field), Bytes(utf8.begin(), utf8.end()));
     controller.authenticate(nullptr);
-    EXPECT_EQ(root.passwords, (std::vector<std::string>{"", "  p\xc3\xa4ssw\xc3\xb6rd \t"}));
+    // Each action reads the key file afresh; a failure leaves the field as it was.
+    EXPECT_EQ(root.requests, 2);
+    EXPECT_FALSE(controller.isUnlocking());
     EXPECT_EQ(field.text(), QStringLiteral("  pässwörd \t"));
 }
 

@@ -2,7 +2,7 @@
 # The real-window check: runs the built viewer on a private Xvfb display in a temporary home that
 # holds a vault written by make-vault, drives it with xdotool as a user would (pick the vault,
 # type the master password, Return), confirms from its standard output that the vault unlocked
-# and the browser was embedded, selects a login with the keyboard and copies its password (Ctrl+C,
+# and the browser was embedded, that the process writes no core file, selects a login with the keyboard and copies its password (Ctrl+C,
 # then the copy-password button), reading the clipboard back with xclip, then closes the window
 # and confirms that the process ended.
 #
@@ -76,6 +76,22 @@ step_unlock() {
     expect_output 'segue with identifier Optional("vaultEmbed") triggered'
     expect_output 'segue with identifier Optional("outlineEmbed") triggered'
     screenshot 3-browser
+}
+
+# The running viewer writes no core file (its limit is 0, and cannot be raised again) and is not
+# dumpable, so that its /proc entries belong to root; a check run as root cannot see that
+# difference and checks the limit alone.
+step_hardening() {
+    local limits
+    limits=$(awk '/^Max core file size/ {print $5, $6}' "/proc/$app_pid/limits") ||
+        fail "cannot read the viewer's limits"
+    [[ $limits == "0 0" ]] || fail "the viewer may write core files (limits: $limits)"
+    if ((EUID != 0)); then
+        [[ $(stat -c %u "/proc/$app_pid/status") == 0 ]] || fail "the viewer is dumpable"
+        log "no core files, not dumpable"
+    else
+        log "no core files"
+    fi
 }
 
 step_close() {
@@ -171,6 +187,7 @@ main() {
         LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-suppressions.txt"
     step_pick_vault
     step_unlock
+    step_hardening
     step_copy_password
     step_close
     log "passed"

@@ -3,6 +3,7 @@
 #include "app/ApplicationMain.h"
 #include "app/AuthViewController.h"
 #include "app/MainViewController.h"
+#include "app/UnlockWorker.h"
 #include "app/VaultOutlineViewController.h"
 #include "app/VaultViewController.h"
 #include "detail/UnsupportedViewController.h"
@@ -45,6 +46,10 @@ template <typename Controller> Controller* childOf(const ViewController& parent)
 } // namespace
 
 void settle() {
+    // An unlock derives its key on a worker thread: its result is pending work of the window.
+    for (int waited = 0; UnlockWorker::pendingCount() > 0 && waited < 60'000; waited += 5) {
+        QTest::qWait(5);
+    }
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

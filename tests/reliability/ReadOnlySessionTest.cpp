@@ -156,7 +156,10 @@ TEST(ReadOnly, TheVaultsFilesAreOpenedForReadingOnly) {
         if (!open.path.starts_with(home.vaultFolder().string())) {
             continue;
         }
-        seen.insert(open.path);
+        // The vault folder itself, opened as the handle below which its files are opened.
+        if ((open.requestedFlags & O_DIRECTORY) == 0) {
+            seen.insert(open.path);
+        }
         constexpr int writing = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND;
         EXPECT_EQ(open.requestedFlags & writing, 0)
             << open.path << " opened with flags 0" << std::oct << open.requestedFlags;

@@ -181,7 +181,7 @@ class Rfc6070 : public testing::TestWithParam<Pbkdf2Vector> {};
 
 TEST_P(Rfc6070, MatchesTheKnownAnswer) {
     const Pbkdf2Vector& vector = GetParam();
-    const Bytes derived =
+    const SecretBytes derived =
         Crypto::deriveKeyPBKDF2(vector.password, bytesOf(vector.salt), vector.iterations);
     ASSERT_EQ(derived.size(), 32U);
     const Bytes expected = fromHex(vector.derivedPrefix);

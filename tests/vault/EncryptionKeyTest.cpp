@@ -110,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Negative", with(completeEntry(), "iterations", -1), E::MissingIterations},
         ParseCase{"NegativeFraction", with(completeEntry(), "iterations", -0.5),
                   E::MissingIterations},
+        // PBKDF2 with no iteration derives nothing: a key wrapped under nothing would open with
+        // any password.
+        ParseCase{"Zero", with(completeEntry(), "iterations", 0), E::MissingIterations},
+        ParseCase{"ZeroFloat", with(completeEntry(), "iterations", 0.0), E::MissingIterations},
+        ParseCase{"BelowOne", with(completeEntry(), "iterations", 0.999), E::MissingIterations},
         ParseCase{"TwoToThe32", with(completeEntry(), "iterations", 4294967296LL),
                   E::MissingIterations},
         ParseCase{"HugeUnsigned", with(completeEntry(), "iterations", 18446744073709551615ULL),
@@ -173,8 +178,8 @@ TEST(EncryptionKey, AcceptsAValidationOfAnyLength) {
 
 TEST(EncryptionKey, KeepsTheIntegerValueOfTheIterationCount) {
     const std::pair<json, std::int64_t> cases[] = {
-        {0, 0},         {1, 1},         {100000, 100000}, {4294967295LL, 4294967295LL},
-        {1000.0, 1000}, {1000.9, 1000}, {0.5, 0},         {4294967295.5, 4294967295LL},
+        {1, 1},         {100000, 100000}, {4294967295LL, 4294967295LL}, {1000.0, 1000},
+        {1000.9, 1000}, {1.5, 1},         {4294967295.5, 4294967295LL},
     };
     for (const auto& [value, count] : cases) {
         const auto parsed =
@@ -219,7 +224,7 @@ TEST(EncryptionKey, DecryptionsWhosePaddingFailsNeverMatchEvenWhenBothAreEmpty) 
     entry.setIterations(1);
 
     const Bytes salt1 = patternBytes(8, 44);
-    const Bytes derived = Crypto::deriveKeyPBKDF2("password", salt1, 1);
+    const SecretBytes derived = Crypto::deriveKeyPBKDF2("password", salt1, 1);
     entry.setData(
         blobWithBadPadding(salt1, std::span(derived).first(16), std::span(derived).subspan(16)));
     // The unwrapped "key" is then empty, and so is the validation decrypted under it.

@@ -93,3 +93,78 @@ TEST(FileReader, FailsOnAFileItMayNotRead) {
 }
 
 } // namespace
+
+namespace {
+
+// Both ways of walking below the folder: the kernel's (openat2) and one component at a time.
+class FileReaderBelow : public testing::TestWithParam<FileReader::Resolution> {};
+
+TEST_P(FileReaderBelow, FollowsNoLinkBelowTheFolderButTheFolderMayBeOne) {
+    const TempDir directory;
+    const std::string folder = (directory.path() / "vault").string();
+    directory.write("vault/data/default/file.js", "inside");
+    directory.write("outside/file.js", "outside");
+    directory.write("outside/data/default/file.js", "outside");
+    std::filesystem::create_symlink(directory.path() / "outside/file.js",
+                                    directory.path() / "vault/data/default/linked.js");
+    std::filesystem::create_symlink(directory.path() / "outside/data",
+                                    directory.path() / "vault/linked");
+    std::filesystem::create_symlink("file.js", directory.path() / "vault/data/default/relative.js");
+    std::filesystem::create_symlink(directory.path() / "vault", directory.path() / "link-to-vault");
+
+    const struct {
+        const char* name;
+        std::string folder;
+        std::string path;
+        const char* contents; // null: OpenFailed
+    } cases[] = {
+        {"a file below", folder, folder + "/data/default/file.js", "inside"},
+        {"doubled separators", folder + "/", folder + "//data//default/file.js", "inside"},
+        {"a link to a file outside", folder, folder + "/data/default/linked.js", nullptr},
+        {"a link to a file beside it", folder, folder + "/data/default/relative.js", nullptr},
+        {"a link to a folder on the way", folder, folder + "/linked/default/file.js", nullptr},
+        {"a way out through ..", folder, folder + "/data/../../outside/file.js", nullptr},
+        {"the folder itself a link", (directory.path() / "link-to-vault").string(),
+         (directory.path() / "link-to-vault/data/default/file.js").string(), "inside"},
+        {"missing", folder, folder + "/data/default/missing.js", nullptr},
+        {"nothing below the folder", folder, folder + "/", nullptr},
+        // Not below the folder (a subclass moved the path elsewhere): read as readAll reads.
+        {"elsewhere", folder, (directory.path() / "outside/file.js").string(), "outside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read =
+            FileReader::readBelow(c.folder, c.path, FileReader::kDefaultMaxSize, GetParam());
+        if (c.contents != nullptr) {
+            ASSERT_TRUE(read);
+            EXPECT_EQ(*read, c.contents);
+        } else {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.error(), FileReader::ReadError::OpenFailed);
+        }
+    }
+}
+
+TEST_P(FileReaderBelow, KeepsTheChecksOfReadAll) {
+    const TempDir directory;
+    const std::string folder = (directory.path() / "vault").string();
+    directory.write("vault/big.js", std::string(100, 'x'));
+    std::filesystem::create_directories(directory.path() / "vault/folder");
+    const auto big = FileReader::readBelow(folder, folder + "/big.js", 99, GetParam());
+    ASSERT_FALSE(big);
+    EXPECT_EQ(big.error(), FileReader::ReadError::TooLarge);
+    const auto inner = FileReader::readBelow(folder, folder + "/folder", 99, GetParam());
+    ASSERT_FALSE(inner);
+    EXPECT_EQ(inner.error(), FileReader::ReadError::NotRegularFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FileReaderBelow,
+                         testing::Values(FileReader::Resolution::Kernel,
+                                         FileReader::Resolution::ComponentWise),
+                         [](const auto& param) {
+                             return param.param == FileReader::Resolution::Kernel
+                                        ? std::string("Kernel")
+                                        : std::string("ComponentWise");
+                         });
+
+} // namespace

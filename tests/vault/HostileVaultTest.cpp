@@ -114,7 +114,8 @@ const Pristine& pristine() {
         const auto unlocked = Vault::initWithPath(vault.path(), Vault::Host::Dropbox);
         StdoutCapture quiet;
         if (unlocked->authenticate(kPassword)) {
-            made.vaultKey = *unlocked->encryptionKey();
+            made.vaultKey.assign(unlocked->encryptionKey()->begin(),
+                                 unlocked->encryptionKey()->end());
         }
         return made;
     }();
@@ -462,20 +463,21 @@ TEST_F(HostileVault, IterationCountsAtTheLimits) {
     };
     const Case cases[] = {
         // The fixture's entry is wrapped with one iteration; a count whose integer part is 1
-        // unwraps it, one of 0 derives nothing and so yields a wrong key.
+        // unwraps it.
         {"1", 1, "unlocked"},
         {"1.0", 1, "unlocked"},
         {"1.999", 1, "unlocked"},
-        {"0", 0, "InvalidKey"},
-        {"-0", 0, "InvalidKey"},
-        {"0.5", 0, "InvalidKey"},
-        {"1e-300", 0, "InvalidKey"},
         {"2", 2, "InvalidKey"},
         {"2147483647", 2147483647, ""},
         {"2147483648", 2147483648, ""},
         {"4294967295", 4294967295, ""},
         {"4294967295.5", 4294967295, ""},
-        // Not a count of PBKDF2 iterations (0 to 2^32 - 1): the key file is invalid.
+        // Not a count of PBKDF2 iterations (1 to 2^32 - 1): the key file is invalid. No
+        // iteration at all derives nothing, under which any password would unwrap a key.
+        {"0", std::nullopt, "InvalidEncryptionKeyFile"},
+        {"-0", std::nullopt, "InvalidEncryptionKeyFile"},
+        {"0.5", std::nullopt, "InvalidEncryptionKeyFile"},
+        {"1e-300", std::nullopt, "InvalidEncryptionKeyFile"},
         {"-1", std::nullopt, "InvalidEncryptionKeyFile"},
         {"-0.5", std::nullopt, "InvalidEncryptionKeyFile"},
         {"-2147483648", std::nullopt, "InvalidEncryptionKeyFile"},
@@ -712,7 +714,7 @@ TEST_F(HostileVault, AVaultFolderThatVanishesAfterTheUnlock) {
     ASSERT_TRUE(unlocked);
     ASSERT_TRUE(unlocked->loadContents());
     ASSERT_EQ(unlocked->items().size(), 2U);
-    const Bytes key = *unlocked->encryptionKey();
+    const SecretBytes key = *unlocked->encryptionKey();
     const auto item = unlocked->items()[0];
     ASSERT_EQ(info(*item), "decrypted");
 

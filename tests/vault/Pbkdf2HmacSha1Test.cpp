@@ -1,8 +1,10 @@
 #include "vault/Pbkdf2HmacSha1.h"
 
 #include "tests/vault/TestBytes.h"
+#include "vault/KeyDerivationControl.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -196,6 +200,74 @@ TEST(Pbkdf2HmacSha1, AcceptsEmptySpansWithoutStorage) {
     pbkdf2HmacSha1({}, {}, 3, out);
     EXPECT_EQ(out, deriveWithOpenSsl({}, {}, 3, 32));
     pbkdf2HmacSha1(bytesOf("password"), bytesOf("salt"), 3, {});
+}
+
+} // namespace
+
+namespace {
+
+// A watched derivation gives the same bytes, and hears its progress up to the whole count.
+TEST(Pbkdf2HmacSha1Watched, ReportsProgressUpToTheTotalAndDerivesTheSameBytes) {
+    const Bytes password = bytesOf("password");
+    const Bytes salt = bytesOf("salt");
+    for (const std::size_t length : {std::size_t{20}, std::size_t{32}, std::size_t{45}}) {
+        SCOPED_TRACE(length);
+        constexpr std::uint32_t iterations = 100'000;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
+        KeyDerivationControl control;
+        control.progress = [&](std::uint64_t done, std::uint64_t total) {
+            reports.emplace_back(done, total);
+        };
+        Bytes out(length, 0xa5);
+        ASSERT_TRUE(pbkdf2HmacSha1(password, salt, iterations, out, &control));
+        EXPECT_EQ(out, derive(password, salt, iterations, length));
+
+        const std::uint64_t passes = (length + 39) / 40;
+        ASSERT_GE(reports.size(), 2U);
+        EXPECT_EQ(reports.back(), std::make_pair(passes * iterations, passes * iterations));
+        for (std::size_t i = 1; i < reports.size(); ++i) {
+            EXPECT_LE(reports[i - 1].first, reports[i].first);
+            EXPECT_EQ(reports[i].second, passes * iterations);
+        }
+    }
+}
+
+// 2^32 - 1 iterations take minutes; a flag set by another thread stops them at the next slice.
+TEST(Pbkdf2HmacSha1Watched, AnotherThreadStopsALongDerivation) {
+    const Bytes password = bytesOf("password");
+    const Bytes salt = bytesOf("salt");
+    KeyDerivationControl control;
+    std::atomic<std::uint64_t> reached{0};
+    std::atomic<bool> started{false};
+    control.progress = [&](std::uint64_t done, std::uint64_t /*total*/) {
+        reached = done;
+        started = true;
+    };
+    std::thread stopper([&] {
+        while (!started) {
+            std::this_thread::yield();
+        }
+        control.cancelled = true;
+    });
+    Bytes out(32, 0xa5);
+    const bool finished = pbkdf2HmacSha1(password, salt, UINT32_MAX, out, &control);
+    stopper.join();
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(out, Bytes(32, 0)) << "a stopped derivation leaves nothing of the key";
+    EXPECT_LT(reached.load(), std::uint64_t{UINT32_MAX} / 1000);
+}
+
+TEST(Pbkdf2HmacSha1Watched, AFlagSetBeforehandStopsAtTheFirstSlice) {
+    KeyDerivationControl control;
+    control.cancelled = true;
+    std::uint64_t reached = 0;
+    control.progress = [&](std::uint64_t done, std::uint64_t /*total*/) {
+        reached = done;
+    };
+    Bytes out(32, 0xa5);
+    EXPECT_FALSE(pbkdf2HmacSha1(bytesOf("p"), bytesOf("s"), UINT32_MAX, out, &control));
+    EXPECT_LE(reached, 1U + 4096U); // the first iteration and one slice
+    EXPECT_EQ(out, Bytes(32, 0));
 }
 
 } // namespace

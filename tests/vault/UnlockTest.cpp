@@ -2,10 +2,12 @@
 #include "tests/support/TestVault.h"
 #include "tests/vault/TestBytes.h"
 #include "vault/EncryptionKeys.h"
+#include "vault/KeyDerivationControl.h"
 #include "vault/Vault.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -53,7 +55,7 @@ TEST(Unlock, AWrongPasswordFailsAndLeavesTheKeyAlone) {
     EXPECT_FALSE(vault->unlocked());
 
     ASSERT_TRUE(vault->authenticate(kPassword));
-    const Bytes key = *vault->encryptionKey();
+    const SecretBytes key = *vault->encryptionKey();
     expectError(vault->authenticate(""), EncryptionKeyValidationError::InvalidKey);
     EXPECT_TRUE(vault->unlocked());
     EXPECT_EQ(vault->encryptionKey(), key);
@@ -101,7 +103,7 @@ TEST(Unlock, AValidationThatOnlyStartsWithTheKeyIsAMismatch) {
     const TestVault folder(description());
     const auto vault = open(folder);
     ASSERT_TRUE(vault->authenticate(kPassword));
-    const Bytes vaultKey = *vault->encryptionKey();
+    const Bytes vaultKey(vault->encryptionKey()->begin(), vault->encryptionKey()->end());
 
     rewriteValidation(folder, vaultKey, 0);
     ASSERT_TRUE(open(folder)->authenticate(kPassword)) << "the rewritten validation must be sound";
@@ -213,6 +215,50 @@ TEST(Unlock, UnwrappingGoesThroughTheOverridableCount) {
     EXPECT_EQ(overridden.getDecryptedEncryptionKey(kPassword), unwrapped);
     entry->setIterations(4);
     EXPECT_FALSE(entry->getDecryptedEncryptionKey(kPassword));
+}
+
+// make-vault wraps the key of a count of 0 under the 32 zero bytes that no derivation leaves:
+// were the count accepted, any password would unwrap it.
+TEST(Unlock, AKeyFileAskingForNoIterationIsRefusedWhateverThePassword) {
+    json noIterations = description();
+    noIterations["iterations"] = 0;
+    noIterations["items"] = {{{"title", "Mail"}, {"payload", {{"notesPlain", "secret"}}}}};
+    const TestVault folder(noIterations);
+    for (const char* password : {"", "anything", kPassword}) {
+        SCOPED_TRACE(password);
+        const auto vault = open(folder);
+        StdoutCapture quiet;
+        expectError(vault->authenticate(password), AuthenticationError::InvalidEncryptionKeyFile);
+        EXPECT_FALSE(vault->unlocked());
+        EXPECT_FALSE(vault->unlockEntry());
+    }
+}
+
+// The two halves of authenticate: the entry read on one thread, the key derived on another.
+TEST(Unlock, TheEntryUnwrapsOnAnotherThreadAndAStoppedOneGivesNothing) {
+    const TestVault folder(description());
+    const auto vault = open(folder);
+    const auto entry = vault->unlockEntry();
+    ASSERT_TRUE(entry);
+    std::optional<std::expected<SecretBytes, EncryptionKeyValidationError>> unwrapped;
+    {
+        StdoutCapture quiet;
+        std::thread worker([&] {
+            KeyDerivationControl control;
+            unwrapped = (*entry)->getDecryptedEncryptionKey(kPassword, control);
+        });
+        worker.join();
+    }
+    ASSERT_TRUE(unwrapped);
+    ASSERT_TRUE(*unwrapped);
+    EXPECT_EQ((*unwrapped)->size(), 1024U);
+    EXPECT_FALSE(vault->unlocked()) << "the vault is not touched by the unwrap";
+
+    KeyDerivationControl stopped;
+    stopped.cancelled = true;
+    StdoutCapture capture;
+    EXPECT_FALSE((*entry)->getDecryptedEncryptionKey(kPassword, stopped));
+    EXPECT_EQ(capture.release(), "") << "nothing is decrypted after a stop";
 }
 
 } // namespace

@@ -76,7 +76,7 @@ protected:
     void writeItemFile(const std::string& contents, const std::string& identifier = "ITEM") const {
         m_directory.write("v/data/default/" + identifier + ".1password", contents);
     }
-    void unlock() const { m_vault->setEncryptionKey(m_key); }
+    void unlock() const { m_vault->setEncryptionKey(secretCopy(m_key)); }
     // The item file of a well-formed item whose payload is `payload`, byte for byte.
     json itemFile(std::string_view payload, std::uint8_t salt = 1) const {
         const Bytes blob = saltedBlob(m_key, patternBytes(8, salt), bytesOf(payload));
@@ -110,7 +110,7 @@ TEST_F(ItemFiles, UnreadableOrNonObjectFilesFailInEveryVaultState) {
          LoadContentError::InvalidFile},
     };
     for (const bool unlocked : {false, true}) {
-        m_vault->setEncryptionKey(unlocked ? std::optional<Bytes>(m_key) : std::nullopt);
+        m_vault->setEncryptionKey(unlocked ? std::optional(secretCopy(m_key)) : std::nullopt);
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << (unlocked ? ", unlocked" : ", locked"));
             std::filesystem::remove(item()->dataPath());
@@ -137,7 +137,7 @@ TEST_F(ItemFiles, ABadEncryptedMemberIsInvalidEvenWhileLocked) {
         "!!!!\n",
     };
     for (const bool unlocked : {false, true}) {
-        m_vault->setEncryptionKey(unlocked ? std::optional<Bytes>(m_key) : std::nullopt);
+        m_vault->setEncryptionKey(unlocked ? std::optional(secretCopy(m_key)) : std::nullopt);
         for (std::size_t i = 0; i < std::size(values); ++i) {
             SCOPED_TRACE(testing::Message() << "case " << i << (unlocked ? ", unlocked" : ""));
             json file = {{"uuid", "ITEM"}};

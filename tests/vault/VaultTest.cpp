@@ -58,7 +58,7 @@ TEST(Vault, RawHostValuesOtherThanOneAndTwoMakeNoVault) {
 
 TEST(Vault, UnlockedFollowsTheKey) {
     const auto vault = Vault::initWithPath("/v", Vault::Host::Dropbox);
-    vault->setEncryptionKey(Bytes{});
+    vault->setEncryptionKey(SecretBytes{});
     EXPECT_TRUE(vault->unlocked());
     vault->setEncryptionKey(std::nullopt);
     EXPECT_FALSE(vault->unlocked());
@@ -130,7 +130,7 @@ TEST(Vault, KeyFileProblemsAreReportedAsTheVaultsOwnCases) {
             const auto vault = Vault::initWithPath(path, Vault::Host::Dropbox);
             const Bytes earlierKey = patternBytes(1024, 7);
             if (unlockedBefore) {
-                vault->setEncryptionKey(earlierKey);
+                vault->setEncryptionKey(secretCopy(earlierKey));
             }
             const auto result = vault->authenticate("password");
             ASSERT_FALSE(result);
@@ -215,6 +215,26 @@ TEST_F(VaultFolder, AnEmptyIndexLoadsNoItems) {
     const auto loaded = vault();
     ASSERT_TRUE(loaded->loadContents());
     EXPECT_TRUE(loaded->items().empty());
+}
+
+// A hostile index of millions of minimal rows would cost gigabytes of items: past the row limit
+// (rows that make no item count too) the index is refused.
+TEST_F(VaultFolder, AnIndexOfMoreRowsThanTheLimitIsRefused) {
+    std::string rows = "[";
+    for (std::size_t row = 0; row < Vault::kMaxIndexRows; ++row) {
+        rows += row == 0 ? "[]" : ",[]";
+    }
+    writeMain("contents.js", rows + "]");
+    const auto atTheLimit = vault();
+    ASSERT_TRUE(atTheLimit->loadContents());
+    EXPECT_TRUE(atTheLimit->items().empty());
+
+    writeMain("contents.js", rows + R"(,["one","t","too many",""]])");
+    const auto beyond = vault();
+    const auto result = beyond->loadContents();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), LoadContentError::InvalidFile);
+    EXPECT_TRUE(beyond->items().empty());
 }
 
 TEST_F(VaultFolder, AFailedLoadLeavesTheItemsAlone) {

@@ -1,0 +1,11 @@
+#include "app/ProcessHardening.h"
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+bool ProcessHardening::apply() {
+    const rlimit noCore{0, 0};
+    const bool noCoreFile = ::setrlimit(RLIMIT_CORE, &noCore) == 0;
+    const bool undumpable = ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
+    return noCoreFile && undumpable;
+}
