@@ -87,6 +87,7 @@ QLabel* ItemFieldRows::makeValueLabel(const ItemField& field) {
     if (field.kind == ItemField::Kind::Concealed) {
         auto* masked = new QLabel(concealedMask(), this);
         masked->setTextFormat(Qt::PlainText);
+        masked->setContextMenuPolicy(Qt::NoContextMenu);
         masked->setAccessibleDescription(tr("Concealed; use Reveal to show it"));
         return masked;
     }
