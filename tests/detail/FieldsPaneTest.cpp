@@ -311,6 +311,9 @@ TEST_F(FieldsPaneInWindow, CtrlTSwitchesToTheTextAndBack) {
     QTest::keyClick(scene.detail->view()->window(), Qt::Key_T, Qt::ControlModifier);
     EXPECT_FALSE(scene.detail->showsText());
     EXPECT_FALSE(scene.detail->fieldsContainerView()->isHidden());
+    // The button's mnemonic does the same.
+    QTest::keyClick(scene.detail->view()->window(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] { return scene.detail->showsText(); }));
 }
 
 // The login pane: below its website, the further websites, its sections' fields and its notes.
