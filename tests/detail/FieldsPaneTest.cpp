@@ -131,7 +131,7 @@ TEST_F(FieldsPane, EveryCopyCarriesTheHintAndConfirmsItself) {
     EXPECT_EQ(clipboardHint(), QByteArray("secret"));
     ASSERT_NE(pane->hud(), nullptr);
     EXPECT_EQ(pane->hud()->labelText(), CopiedHud::message());
-    EXPECT_TRUE(pane->hud()->isVisible() || !pane->view()->isVisible());
+    EXPECT_EQ(pane->hud()->parentWidget(), pane->view()) << "laid over the pane";
 
     fillClipboard(QStringLiteral("before"));
     rows()->copyButton(2)->click();
