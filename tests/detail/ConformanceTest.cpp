@@ -80,8 +80,8 @@ TEST(DetailConformance, EveryRealLoginShowsItsUsernameAndPassword) {
                     mismatches.push_back(name + "shows another username");
                 }
                 // Never print a password, even a demo vault's.
-                if (pane->passwordField()->text().toStdString() != password.value_or("") ||
-                    pane->passwordField()->text().isEmpty()) {
+                if (pane->password().toStdString() != password.value_or("") ||
+                    pane->password().isEmpty()) {
                     mismatches.push_back(name + "shows another or no password");
                 }
                 const auto urls = payload.value("URLs", nlohmann::json::array());

@@ -181,7 +181,7 @@ std::vector<QString> AppSession::copyAndReveal() {
 
 QString AppSession::shownText() const {
     if (webforms_WebFormViewController* pane = webFormPane()) {
-        return pane->usernameField()->text() + QLatin1Char('/') + pane->passwordField()->text();
+        return pane->usernameField()->text() + QLatin1Char('/') + pane->password();
     }
     VaultItemDetailViewController* detail =
         browser() != nullptr ? browser()->vaultItemDetailViewController() : nullptr;
