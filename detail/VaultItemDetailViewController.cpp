@@ -10,6 +10,9 @@ VaultItemDetailViewController::~VaultItemDetailViewController() = default;
 void VaultItemDetailViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     setContainerViews({webforms_WebFormsContainerView(), unsupportedContainerView()});
+    if (QLabel* trash = trashLabel()) {
+        trash->hide();
+    }
     for (const auto& container : containerViews()) {
         if (container) {
             container->hide();
@@ -21,6 +24,9 @@ void VaultItemDetailViewController::showItem(std::shared_ptr<VaultItem> item) {
     setItem(std::move(item));
     const std::shared_ptr<VaultItem> shown = this->item();
     QLabel* title = titleField();
+    if (QLabel* trash = trashLabel()) {
+        trash->setVisible(shown && shown->trashed());
+    }
     if (!shown) {
         if (title != nullptr) {
             title->hide();

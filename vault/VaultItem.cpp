@@ -42,10 +42,16 @@ VaultItem::initWithVault(std::weak_ptr<Vault> vault, nlohmann::json array) {
     if (!isSafeFileName(row[0].get_ref<const std::string&>())) {
         return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
     }
-    return std::make_shared<VaultItem>(
+    // Element 7 is "Y" for an item in the trash.
+    constexpr std::size_t trashedElement = 7;
+    const bool trashed = row.size() > trashedElement && row[trashedElement].is_string() &&
+                         row[trashedElement].get_ref<const std::string&>() == "Y";
+    auto item = std::make_shared<VaultItem>(
         Token{}, std::move(vault), std::move(row[0].get_ref<std::string&>()),
         std::move(row[1].get_ref<std::string&>()), std::move(row[2].get_ref<std::string&>()),
         std::move(row[3].get_ref<std::string&>()));
+    item->setTrashed(trashed);
+    return item;
 }
 
 std::string VaultItem::dataPath() const {

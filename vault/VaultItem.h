@@ -48,9 +48,13 @@ public:
     virtual void setTitle(std::string title) { m_title = std::move(title); }
     virtual const std::string& urlString() const { return m_urlString; }
     virtual void setUrlString(std::string urlString) { m_urlString = std::move(urlString); }
+    // Whether the item is in the trash: element 7 of its index row is the string "Y".
+    virtual bool trashed() const { return m_trashed; }
+    virtual void setTrashed(bool trashed) { m_trashed = trashed; }
 
     // Makes an item from one index row: an array whose first four elements are strings
-    // (identifier, type, title, location); further elements are ignored. The strings are moved
+    // (identifier, type, title, location); of the further elements only element 7 is read (the
+    // trash mark, see trashed), the others are ignored. The strings are moved
     // out of the row. A row that is no such array, or whose identifier could name anything but
     // a file of the vault's main directory (empty, ".", "..", or holding "/" or NUL), is refused
     // with InvalidFile.
@@ -76,4 +80,5 @@ private:
     std::string m_type;
     std::string m_title;
     std::string m_urlString;
+    bool m_trashed = false;
 };

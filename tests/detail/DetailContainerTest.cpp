@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QLabel>
@@ -88,6 +89,26 @@ INSTANTIATE_TEST_SUITE_P(Types, DetailContainerVisibility,
                              return "Case" + std::to_string(tested.index) +
                                     (tested.param.webForm ? "WebForm" : "Unsupported");
                          });
+
+TEST(DetailContainer, AnItemInTheTrashSaysSo) {
+    LoadedDetail scene = loadDetailScene();
+    QLabel* trash = scene.detail->trashLabel();
+    ASSERT_NE(trash, nullptr);
+    EXPECT_TRUE(trash->isHidden()) << "before the first item";
+    EXPECT_EQ(trash->text(), QStringLiteral("In Trash"));
+    const auto binned =
+        FakeItem::withPayload("securenotes.SecureNote", "Old", nlohmann::json::object());
+    binned->setTrashed(true);
+    const auto kept = FakeItem::login("Mail", nlohmann::json::object());
+    for (const auto& [shown, inTrash] :
+         {std::pair{binned, true}, std::pair{kept, false}, std::pair{binned, true}}) {
+        scene.detail->showItem(shown);
+        EXPECT_EQ(trash->isHidden(), !inTrash) << shown->title();
+        EXPECT_GT(shown->infoCalls(), 0) << "its pane still shows it";
+    }
+    scene.detail->showItem(nullptr);
+    EXPECT_TRUE(trash->isHidden());
+}
 
 TEST(DetailContainer, ShowingNothingHidesOnlyTheTitle) {
     LoadedDetail scene = loadDetailScene();

@@ -12,6 +12,7 @@
 #include "resources/MainStoryboard.h"
 #include "tests/support/StdoutCapture.h"
 #include "toolkit/OutlineView.h"
+#include "toolkit/SecretTextView.h"
 #include "toolkit/TableView.h"
 #include "vault/VaultItem.h"
 
@@ -21,7 +22,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -170,8 +170,8 @@ std::vector<QString> AppSession::copyAndReveal() {
     settle();
     const auto presented = pane->presentedViewControllers();
     if (presented.size() == 1) {
-        if (auto* label = presented[0]->view()->findChild<QLabel*>()) {
-            texts.push_back(label->text());
+        if (auto* shown = presented[0]->view()->findChild<SecretTextView*>()) {
+            texts.push_back(shown->text());
         }
         pane->dismissController(presented[0]);
         settle();
