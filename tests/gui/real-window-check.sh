@@ -3,8 +3,10 @@
 # holds a vault written by make-vault, drives it with xdotool as a user would (pick the vault,
 # type the master password, Return), confirms from its standard output that the vault unlocked
 # and the browser was embedded, selects a login with the keyboard and copies its password (Ctrl+C,
-# then the copy-password button), reading the clipboard back with xclip, then closes the window
-# and confirms that the process ended.
+# then the copy-password button), reading the clipboard back with xclip, reveals the password and
+# copies the popover's selection (with the hint, and nothing left in the primary selection), then
+# closes the window and confirms that the process ended. With VORREL_GUI_CARD_STEP=1 it also
+# copies the number of the demo credit card (see step_copy_card_number).
 #
 #   real-window-check.sh VORREL MAKE_VAULT DESCRIPTION.json PASSWORD
 #
@@ -161,6 +163,123 @@ step_copy_password() {
     log "the copy-password button copied it too"
 }
 
+# The visible windows of the viewer, one id a line.
+viewer_windows() {
+    xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | sort || true
+}
+
+popover=
+
+# True once a window that was not there before ($1: the ids before) is shown; sets `popover`.
+new_window_shown() {
+    popover=$(comm -13 <(printf '%s\n' "$1") <(viewer_windows) | head -n 1)
+    [[ -n $popover ]]
+}
+
+popover_closed() {
+    ! viewer_windows | grep -qx "$popover"
+}
+
+clipboard_has_hint() {
+    xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx 'x-kde-passwordManagerHint' &&
+        [[ "$(xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null)" == secret ]]
+}
+
+# What the popover's mouse selection left in the primary selection: nothing of the secret.
+primary_is_clean() {
+    local primary
+    primary=$(xclip -o -selection primary 2>/dev/null || true)
+    [[ -z $primary || $primary == 'not the password' ]]
+}
+
+# Reveal (Tab from the copy-password button, Space) opens the popover with the text focused; a
+# mouse drag selects part of it and Ctrl+C copies that part, Ctrl+A and Ctrl+C all of it, each
+# with the hint; the primary selection never receives any of it; Escape closes the popover.
+step_reveal_password() {
+    local before
+    before=$(viewer_windows)
+    printf 'not the password' | xclip -i -selection primary
+    xdotool key --clearmodifiers Tab space
+    wait_until "the reveal popover to open" new_window_shown "$before"
+    local X Y WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$popover" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    log "popover $WIDTH x $HEIGHT at $X,$Y"
+    screenshot 5-revealed
+    # A drag across the middle of the text, inside the popover's margins.
+    local row=$((Y + HEIGHT / 2))
+    xdotool mousemove --sync $((X + 16)) "$row" mousedown 1
+    xdotool mousemove --sync $((X + WIDTH / 2)) "$row"
+    xdotool mousemove --sync $((X + WIDTH - 16)) "$row"
+    xdotool mouseup 1
+    sleep 0.3
+    popover_closed && fail "the popover closed when its text was selected"
+    primary_is_clean || fail "the revealed password went to the primary selection"
+    printf 'not the password' | xclip -i -selection clipboard
+    xdotool key --clearmodifiers ctrl+c
+    local copied
+    copied_part() {
+        copied=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [[ -n $copied && $copied != 'not the password' ]]
+    }
+    wait_until "Ctrl+C to copy the mouse selection" copied_part
+    [[ $login_secret == *"$copied"* ]] || fail "the selection copy is not part of the password"
+    clipboard_has_hint || fail "the selection copy lacks the password-manager hint"
+    log "the mouse selection copied ${#copied} of ${#login_secret} characters, with the hint"
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    wait_until "Ctrl+A, Ctrl+C to copy the whole password" clipboard_is_secret
+    clipboard_has_hint || fail "the whole copy lacks the password-manager hint"
+    primary_is_clean || fail "the revealed password went to the primary selection"
+    log "the popover's selection copied the password with the hint; primary selection untouched"
+    xdotool key --clearmodifiers Escape
+    wait_until "Escape to close the popover" popover_closed
+    log "Escape closed the popover"
+}
+
+# The demo credit card's number, copied with the Copy of its row in the item's fields pane and
+# read back without its spaces (the field's clipboard filter), with the hint. Off unless
+# VORREL_GUI_CARD_STEP=1: it needs the fields pane for cards. VORREL_GUI_CARD_KEYS are the keys
+# that go from the selected card's outline row to the number's Copy and press it (xdotool key
+# names, default "Tab Tab Tab Tab space": the cardholder's Copy, the type's, the number's).
+step_copy_card_number() {
+    [[ ${VORREL_GUI_CARD_STEP:-0} == 1 ]] || {
+        log "credit card step off (VORREL_GUI_CARD_STEP=1 turns it on)"
+        return 0
+    }
+    local picked title number
+    picked=$(python3 - "$description" <<'PYTHON'
+import json, sys
+items = json.load(open(sys.argv[1], encoding="utf-8")).get("items", [])
+for item in items:
+    if item.get("type") != "wallet.financial.CreditCard" or not item.get("title", "").isascii():
+        continue
+    for section in item.get("payload", {}).get("sections", []):
+        for field in section.get("fields", []):
+            if field.get("n") == "ccnum" and isinstance(field.get("v"), str):
+                keep = field.get("a", {}).get("clipboardFilter")
+                value = field["v"]
+                print(item["title"])
+                print("".join(c for c in value if keep is None or c in keep))
+                sys.exit(0)
+sys.exit(1)
+PYTHON
+    ) || fail "the description has no credit card with a number"
+    { IFS= read -r title; IFS= read -r number; } <<<"$picked"
+    focus_window "$main_window"
+    # Back to the outline: Shift+Tab from the reveal button passes the password's copy button,
+    # the password, the username's copy button and the username.
+    xdotool key --clearmodifiers shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+    xdotool type --clearmodifiers --delay 30 -- "$title"
+    sleep 0.3
+    printf 'not the number' | xclip -i -selection clipboard
+    # shellcheck disable=SC2086 # a list of key names
+    xdotool key --clearmodifiers ${VORREL_GUI_CARD_KEYS:-Tab Tab Tab Tab space}
+    card_number_copied() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$number" ]]; }
+    wait_until "the number of '$title' on the clipboard" card_number_copied
+    clipboard_has_hint || fail "the card number's copy lacks the password-manager hint"
+    screenshot 6-card
+    log "copied the number of '$title' without its spaces, with the hint"
+}
+
 main() {
     require Xvfb xdotool xclip python3
     # shellcheck disable=SC2119 # no Xvfb options
@@ -172,6 +291,8 @@ main() {
     step_pick_vault
     step_unlock
     step_copy_password
+    step_reveal_password
+    step_copy_card_number
     step_close
     log "passed"
 }
