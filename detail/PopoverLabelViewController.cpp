@@ -60,10 +60,12 @@ void PopoverLabelViewController::fitPresentationWindow() {
     if (window == nullptr || text == nullptr) {
         return;
     }
-    QWidget* below = anchor();
-    QScreen* screen = below != nullptr ? below->screen() : nullptr;
-    if (screen == nullptr) {
-        screen = QGuiApplication::screenAt(window->geometry().topLeft());
+    // The segue put the frame just below its anchor: that point is on the anchor's screen unless
+    // the anchor sits at the screen's very bottom, where the presenter's view is.
+    QScreen* screen = QGuiApplication::screenAt(window->geometry().topLeft());
+    if (ViewController* presenter = presentingViewController();
+        screen == nullptr && presenter != nullptr && presenter->view() != nullptr) {
+        screen = presenter->view()->screen();
     }
     if (screen == nullptr) {
         screen = window->screen();
@@ -72,8 +74,7 @@ void PopoverLabelViewController::fitPresentationWindow() {
         return;
     }
     const QRect available = screen->availableGeometry();
-    const QPoint at =
-        below != nullptr ? below->mapToGlobal(QPoint(0, below->height())) : window->pos();
+    const QPoint at = window->pos();
 
     // What the frame adds around the text (margins, frame), then the text laid out in the rest.
     const auto relayout = [text, window] {

@@ -11,19 +11,16 @@
 #include <QSize>
 #include <QString>
 
-class QWidget;
-
 // Shows one string in clear, in a popover: the login pane reveals the password with it. The
 // presenter sets stringValue before the view loads; viewDidLoad puts it into the label once, so
 // a later change is not shown. Without a stringValue the label stays empty.
 //
 // The label is a SecretTextView: the system's fixed-width font, its selection copied only with
 // the password-manager hint and never put into the primary selection. When its popup frame
-// shows, the frame is sized to the text and kept within the available geometry of the anchor's
-// screen: moved back onto it, or narrowed (the text wraps) and shortened (the text scrolls). The
-// anchor is the control the segue is anchored to, or the one set with setAnchor. The popover
-// closes on Escape and when the keyboard focus leaves it (another widget or window, or another
-// application, takes it).
+// shows (below the segue's anchor), the frame is sized to the text and kept within the available
+// geometry of the anchor's screen: moved back onto it, or narrowed (the text wraps) and shortened
+// (the text scrolls). The popover closes on Escape and when the keyboard focus leaves it (another
+// widget or window, or another application, takes it).
 class PopoverLabelViewController : public ViewController {
     Q_OBJECT
 
@@ -35,9 +32,6 @@ public:
     virtual void setStringValue(std::optional<QString> value) { m_stringValue = std::move(value); }
     virtual SecretTextView* label() const { return m_label; }
     virtual void setLabel(SecretTextView* label) { m_label = label; }
-    // The control the popover is shown below; empty: where the segue put it, below its anchor.
-    virtual QWidget* anchor() const { return m_anchor; }
-    virtual void setAnchor(QWidget* anchor) { m_anchor = anchor; }
 
     void viewDidLoad() override;
 
@@ -55,7 +49,6 @@ private:
 
     std::optional<QString> m_stringValue;
     QPointer<SecretTextView> m_label;
-    QPointer<QWidget> m_anchor;
     QMetaObject::Connection m_focusWatch;
     QMetaObject::Connection m_stateWatch;
 };
