@@ -237,9 +237,10 @@ step_reveal_password() {
 
 # The demo credit card's number, copied with the Copy of its row in the item's fields pane and
 # read back without its spaces (the field's clipboard filter), with the hint. Off unless
-# VORREL_GUI_CARD_STEP=1: it needs the fields pane for cards. VORREL_GUI_CARD_KEYS are the keys
-# that go from the selected card's outline row to the number's Copy and press it (xdotool key
-# names, default "Tab Tab Tab Tab space": the cardholder's Copy, the type's, the number's).
+# VORREL_GUI_CARD_STEP=1: it needs the fields pane for cards. From the card's outline row, Tab
+# passes the detail's "Show as Text" button, then each further Tab stop is pressed with Space
+# until the number is on the clipboard: the Copy buttons of the rows above it copy their own
+# values, none of them reveals anything.
 step_copy_card_number() {
     [[ ${VORREL_GUI_CARD_STEP:-0} == 1 ]] || {
         log "credit card step off (VORREL_GUI_CARD_STEP=1 turns it on)"
@@ -271,10 +272,15 @@ PYTHON
     xdotool type --clearmodifiers --delay 30 -- "$title"
     sleep 0.3
     printf 'not the number' | xclip -i -selection clipboard
-    # shellcheck disable=SC2086 # a list of key names
-    xdotool key --clearmodifiers ${VORREL_GUI_CARD_KEYS:-Tab Tab Tab Tab space}
     card_number_copied() { [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$number" ]]; }
-    wait_until "the number of '$title' on the clipboard" card_number_copied
+    xdotool key --clearmodifiers Tab
+    local stop
+    for stop in 1 2 3 4 5 6 7 8; do
+        xdotool key --clearmodifiers Tab space
+        sleep 0.3
+        card_number_copied && break
+    done
+    card_number_copied || fail "no Copy within $stop Tab stops copied the number of '$title'"
     clipboard_has_hint || fail "the card number's copy lacks the password-manager hint"
     screenshot 6-card
     log "copied the number of '$title' without its spaces, with the hint"
