@@ -323,6 +323,9 @@ void VaultOutlineViewController::rebuildIndex() {
     m_categoryItems.clear();
     m_categories.reserve(m_items.size());
     for (auto& [type, category] : m_items) {
+        if (type == tombstoneType) {
+            continue;
+        }
         m_categories.push_back(&category);
         m_categoryItems.insert(&category);
     }
@@ -385,6 +388,33 @@ QString VaultOutlineViewController::outlineViewObjectValueForTableColumnByItem(
         return fromUtf8(category->type());
     }
     return fromUtf8((*static_cast<ItemSlot*>(item))->title());
+}
+
+QIcon VaultOutlineViewController::outlineViewIconForItem(OutlineView& /*outlineView*/, void* item) {
+    if (const Category* category = categoryForOutlineItem(item)) {
+        return m_appearance.icon(category->type());
+    }
+    return {};
+}
+
+QString VaultOutlineViewController::outlineViewToolTipForItem(OutlineView& /*outlineView*/,
+                                                              void* item) {
+    if (item == nullptr) {
+        return {};
+    }
+    if (const Category* category = categoryForOutlineItem(item)) {
+        return ItemTypeAppearance::friendlyName(category->type());
+    }
+    return (*static_cast<ItemSlot*>(item))->trashed() ? trashedText() : QString();
+}
+
+bool VaultOutlineViewController::outlineViewIsItemDimmed(OutlineView& /*outlineView*/, void* item) {
+    return item != nullptr && categoryForOutlineItem(item) == nullptr &&
+           (*static_cast<ItemSlot*>(item))->trashed();
+}
+
+QString VaultOutlineViewController::trashedText() {
+    return tr("In Trash");
 }
 
 void VaultOutlineViewController::outlineViewSelectionDidChange() {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/ItemTypeAppearance.h"
 #include "toolkit/OutlineDataSource.h"
 #include "toolkit/ViewController.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -19,6 +21,10 @@ class VaultViewController;
 // The controller of the outline scene and the data source of its outline: one row per item type
 // (a Category), under it that type's items sorted by title, the whole tree expanded. Reports the
 // selection of an item row to the browser.
+//
+// A category row shows the raw type text, with an icon of its kind and its friendly name as tool
+// tip. Items in the trash are dimmed, with "In Trash" as tool tip. The category of deletion
+// markers ("system.Tombstone": no title, no contents) is kept in items() but not shown.
 //
 // Outline items: a category row is its Category*; an item row is a pointer to the
 // std::shared_ptr<VaultItem> that holds it in its category's list (see categoryForOutlineItem and
@@ -81,9 +87,17 @@ public:
     QString outlineViewObjectValueForTableColumnByItem(OutlineView& outlineView,
                                                        const std::string& tableColumn,
                                                        void* item) override;
+    QIcon outlineViewIconForItem(OutlineView& outlineView, void* item) override;
+    QString outlineViewToolTipForItem(OutlineView& outlineView, void* item) override;
+    bool outlineViewIsItemDimmed(OutlineView& outlineView, void* item) override;
     // The outline's delegate: an item row's selection goes to the browser; a category row's, or
     // a cleared selection, does nothing.
     virtual void outlineViewSelectionDidChange();
+
+    // The type whose category the outline leaves out.
+    static constexpr std::string_view tombstoneType = "system.Tombstone";
+    // The tool tip of an item in the trash.
+    static QString trashedText();
 
     // What an outline item stands for: its category (nullptr for an item row or the root) or its
     // vault item (nullptr for a category row or the root).
@@ -100,4 +114,5 @@ private:
     // in constant time.
     std::vector<Category*> m_categories;
     std::unordered_set<const void*> m_categoryItems;
+    ItemTypeAppearance m_appearance;
 };

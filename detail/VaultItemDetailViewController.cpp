@@ -13,6 +13,9 @@ void VaultItemDetailViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     setContainerViews(
         {webforms_WebFormsContainerView(), unsupportedContainerView(), fieldsContainerView()});
+    if (QLabel* trash = trashLabel()) {
+        trash->hide();
+    }
     for (const auto& container : containerViews()) {
         if (container) {
             container->hide();
@@ -28,6 +31,9 @@ void VaultItemDetailViewController::showItem(std::shared_ptr<VaultItem> item) {
     const std::shared_ptr<VaultItem> shown = this->item();
     QLabel* title = titleField();
     setShowsText(false);
+    if (QLabel* trash = trashLabel()) {
+        trash->setVisible(shown && shown->trashed());
+    }
     if (!shown) {
         if (title != nullptr) {
             title->hide();

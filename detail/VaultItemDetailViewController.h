@@ -43,6 +43,9 @@ public:
     virtual void setItem(std::shared_ptr<VaultItem> item) { m_item = std::move(item); }
     virtual QLabel* titleField() const { return m_titleField; }
     virtual void setTitleField(QLabel* field) { m_titleField = field; }
+    // Says "In Trash" under the title of an item in the trash; hidden for every other item.
+    virtual QLabel* trashLabel() const { return m_trashLabel; }
+    virtual void setTrashLabel(QLabel* label) { m_trashLabel = label; }
     virtual QWidget* webforms_WebFormsContainerView() const {
         return m_webforms_WebFormsContainerView;
     }
@@ -82,6 +85,7 @@ private:
 
     std::shared_ptr<VaultItem> m_item;
     QPointer<QLabel> m_titleField;
+    QPointer<QLabel> m_trashLabel;
     QPointer<QWidget> m_webforms_WebFormsContainerView;
     QPointer<QWidget> m_unsupportedContainerView;
     QPointer<QWidget> m_fieldsContainerView;

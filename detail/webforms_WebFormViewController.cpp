@@ -14,6 +14,7 @@
 
 #include <QDesktopServices>
 #include <QMetaObject>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -23,6 +24,23 @@ namespace {
 bool isWebAddress(const QUrl& url) {
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
            !url.host().isEmpty();
+}
+
+// What the masked field holds while the password is hidden: always as many characters, so the
+// dots tell nothing of the password's length. The password itself is kept by the pane.
+QString passwordMask() {
+    return QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
+}
+
+// Overwrites the characters before letting the string go: a password held by the pane does not
+// linger in freed memory (as far as this copy goes).
+void wipe(QString& text) {
+    if (!text.isEmpty() && !text.isDetached()) {
+        text = QString();
+        return;
+    }
+    text.fill(QChar(u'\0'));
+    text = QString();
 }
 
 } // namespace
@@ -57,7 +75,7 @@ void webforms_WebFormViewController::viewDidLoad() {
         more->setWidgetResizable(true);
         m_moreRows = rows;
         connect(rows, &ItemFieldRows::copyRequested, this,
-                [this](const QString& text) { copyMoreText(text); });
+                [this](const QString& text) { copyText(text); });
         connect(rows, &ItemFieldRows::revealRequested, this,
                 [this](const QString& text, QWidget* anchor) { revealMoreText(text, anchor); });
         connect(rows, &ItemFieldRows::webAddressActivated, this, [](const QUrl& url) {
@@ -76,6 +94,7 @@ void webforms_WebFormViewController::clearInfo() {
     if (QLineEdit* field = passwordField()) {
         field->setText(QString());
     }
+    wipe(m_password);
     m_websiteUrl.clear();
     if (QLabel* field = websiteField()) {
         field->setTextFormat(Qt::PlainText);
@@ -94,8 +113,12 @@ void webforms_WebFormViewController::displayInfo(const nlohmann::json& info) {
     if (QLineEdit* field = usernameField(); field != nullptr && fields.username) {
         field->setText(QString::fromStdString(*fields.username));
     }
-    if (QLineEdit* field = passwordField(); field != nullptr && fields.password) {
-        field->setText(QString::fromStdString(*fields.password));
+    if (fields.password) {
+        m_password = QString::fromStdString(*fields.password);
+        if (QLineEdit* field = passwordField()) {
+            // An empty password shows as an empty field: there is nothing to copy or reveal.
+            field->setText(m_password.isEmpty() ? QString() : passwordMask());
+        }
     }
     if (!fields.hasURLs) {
         if (QLabel* field = websiteField()) {
@@ -151,12 +174,6 @@ void webforms_WebFormViewController::showMoreInfo(const nlohmann::json& info) {
     }
 }
 
-void webforms_WebFormViewController::copyMoreText(const QString& text) {
-    Pasteboard::clearContents();
-    Pasteboard::writeString(text);
-    showCopiedHUD();
-}
-
 void webforms_WebFormViewController::revealMoreText(const QString& text, QWidget* anchor) {
     QWidget* revealAnchor = fieldRevealAnchor();
     if (revealAnchor == nullptr || anchor == nullptr || revealAnchor->parentWidget() == nullptr) {
@@ -175,16 +192,19 @@ void webforms_WebFormViewController::showWebsite(const QString& address) {
     if (field == nullptr) {
         return;
     }
-    const QUrl url(address);
+    const QUrl url = webAddressOf(address);
     if (!isWebAddress(url)) {
         field->setTextFormat(Qt::PlainText);
         field->setText(address);
         return;
     }
     m_websiteUrl = url;
-    const QString escaped = address.toHtmlEscaped();
+    // The text shows the address as stored; the link names the address opened.
+    const QString target =
+        QUrl(address).scheme().isEmpty() ? QStringLiteral("https://") + address : address;
     field->setTextFormat(Qt::RichText);
-    field->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(escaped));
+    field->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                       .arg(target.toHtmlEscaped(), address.toHtmlEscaped()));
     // A tab stop that frames the link at once (LinkLabel); Return or Space activates it.
     field->setFocusPolicy(Qt::StrongFocus);
 }
@@ -195,18 +215,37 @@ void webforms_WebFormViewController::openWebsite() {
     }
 }
 
-void webforms_WebFormViewController::copyFieldText(const QLineEdit* field) {
+QUrl webforms_WebFormViewController::webAddressOf(const QString& address) {
+    const QUrl url(address);
+    if (!url.scheme().isEmpty()) {
+        return url;
+    }
+    // Vaults often keep a website without its scheme ("facebook.com"). Such a text is taken as
+    // an https address only when it is a host name with a dot (letters, digits, hyphens, no label
+    // empty or beginning or ending with a hyphen), optionally followed by a path: nothing else
+    // a vault holds turns into a link.
+    static const QRegularExpression hostWithPath(QStringLiteral(
+        "^(?:[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)+[A-Za-z][A-Za-z0-9-]{0,61}"
+        "[A-Za-z0-9](?:/[^\\s]*)?$"));
+    if (!hostWithPath.match(address).hasMatch()) {
+        return {};
+    }
+    return QUrl(QStringLiteral("https://") + address);
+}
+
+void webforms_WebFormViewController::copyText(const QString& text) {
     Pasteboard::clearContents();
-    Pasteboard::writeString(field != nullptr ? field->text() : QString());
+    Pasteboard::writeString(text);
     showCopiedHUD();
 }
 
 void webforms_WebFormViewController::usernameCopyAction(QObject* /*sender*/) {
-    copyFieldText(usernameField());
+    const QLineEdit* field = usernameField();
+    copyText(field != nullptr ? field->text() : QString());
 }
 
 void webforms_WebFormViewController::passwordCopyAction(QObject* /*sender*/) {
-    copyFieldText(passwordField());
+    copyText(m_password);
 }
 
 void webforms_WebFormViewController::passwordRevealAction(QObject* /*sender*/) {}
@@ -257,7 +296,6 @@ void webforms_WebFormViewController::prepareForSegue(const Segue& segue, QObject
         return;
     }
     if (auto* popover = segue.destinationAs<PopoverLabelViewController>()) {
-        const QLineEdit* field = passwordField();
-        popover->setStringValue(field != nullptr ? field->text() : QString());
+        popover->setStringValue(m_password);
     }
 }

@@ -21,8 +21,10 @@ class SelectionCopyFilter;
 // in a popover (the scene's segue "popover" from passwordRevealButton).
 //
 // Every displayInfo first empties the three fields, so a login that lacks a value never shows the
-// previous login's. The website is a link only for http and https addresses and is opened only
-// through the desktop's browser; any other text shows as plain text.
+// previous login's. The password field shows a fixed number of dots whatever the password's
+// length; the pane keeps the password itself, which the copy and the reveal use. The website is a
+// link only for http and https addresses, and for a host name without a scheme (taken as https),
+// and is opened only through the desktop's browser; any other text shows as plain text.
 class webforms_WebFormViewController : public VaultItemDetailSubViewController {
     Q_OBJECT
 
@@ -65,6 +67,12 @@ public:
     virtual void openWebsite();
     // The address shown as a link; empty when the field shows plain text.
     const QUrl& websiteUrl() const { return m_websiteUrl; }
+    // The address a website text links to: the text itself when it has a scheme, "https://" and
+    // the text when it is a plain host name with an optional path, else an empty URL. Whether it
+    // becomes a link is then the http/https rule's decision.
+    static QUrl webAddressOf(const QString& address);
+    // The password of the login shown (the field only shows a mask); empty when it has none.
+    const QString& password() const { return m_password; }
 
     void viewDidLoad() override;
 
@@ -86,10 +94,8 @@ protected:
 
 private:
     void showMoreInfo(const nlohmann::json& info);
-    void copyMoreText(const QString& text);
     void revealMoreText(const QString& text, QWidget* anchor);
-
-    void copyFieldText(const QLineEdit* field);
+    void copyText(const QString& text);
     void showWebsite(const QString& address);
     void hideHudLater();
 
@@ -99,6 +105,7 @@ private:
     QPointer<QLabel> m_websiteField;
     QPointer<ProgressHud> m_hud;
     QUrl m_websiteUrl;
+    QString m_password;
     SelectionCopyFilter* m_copyFilter = nullptr;
     QPointer<QScrollArea> m_moreFieldsView;
     QPointer<QWidget> m_fieldRevealAnchor;

@@ -40,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const VaultItem& item = *vault->items()[index++];
         if (item.identifier() != (*expected)->identifier() || item.type() != (*expected)->type() ||
-            item.title() != (*expected)->title() || item.urlString() != (*expected)->urlString()) {
+            item.title() != (*expected)->title() || item.urlString() != (*expected)->urlString() ||
+            item.folderIdentifier() != (*expected)->folderIdentifier() ||
+            item.trashed() != (*expected)->trashed()) {
             std::abort();
         }
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <QIcon>
 #include <QString>
 
 class OutlineView;
@@ -24,6 +25,19 @@ public:
     virtual QString outlineViewObjectValueForTableColumnByItem(OutlineView& outlineView,
                                                                const std::string& tableColumn,
                                                                void* item) = 0;
+    // How a row looks besides its text, asked whenever the row is drawn: the icon before its
+    // first column's text, its tool tip (also its accessible description), and whether it is
+    // dimmed (drawn in the disabled text colour; it can still be selected). By default: no icon,
+    // no tool tip, not dimmed.
+    virtual QIcon outlineViewIconForItem(OutlineView& /*outlineView*/, void* /*item*/) {
+        return {};
+    }
+    virtual QString outlineViewToolTipForItem(OutlineView& /*outlineView*/, void* /*item*/) {
+        return {};
+    }
+    virtual bool outlineViewIsItemDimmed(OutlineView& /*outlineView*/, void* /*item*/) {
+        return false;
+    }
 
 protected:
     OutlineDataSource() = default;

@@ -1,9 +1,13 @@
 #include "toolkit/OutlineModel.h"
 
 #include "toolkit/OutlineDataSource.h"
+#include "toolkit/OutlineView.h"
 
 #include <algorithm>
 #include <utility>
+
+#include <QIcon>
+#include <QPalette>
 
 OutlineModel::OutlineModel(OutlineView& outlineView) : m_outlineView(outlineView), m_nodes(1) {
     m_nodes.front().expandable = true;
@@ -225,13 +229,37 @@ bool OutlineModel::hasChildren(const QModelIndex& parent) const {
 }
 
 QVariant OutlineModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || m_dataSource == nullptr ||
-        (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
+    if (!index.isValid() || m_dataSource == nullptr) {
         return {};
     }
-    const auto& column = m_columnIdentifiers[static_cast<std::size_t>(index.column())];
-    return m_dataSource->outlineViewObjectValueForTableColumnByItem(m_outlineView, column,
-                                                                    nodeOf(index)->item);
+    void* item = nodeOf(index)->item;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: {
+        const auto& column = m_columnIdentifiers[static_cast<std::size_t>(index.column())];
+        return m_dataSource->outlineViewObjectValueForTableColumnByItem(m_outlineView, column,
+                                                                        item);
+    }
+    case Qt::DecorationRole: {
+        if (index.column() != 0) {
+            return {};
+        }
+        const QIcon icon = m_dataSource->outlineViewIconForItem(m_outlineView, item);
+        return icon.isNull() ? QVariant() : QVariant(icon);
+    }
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: {
+        const QString tip = m_dataSource->outlineViewToolTipForItem(m_outlineView, item);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    case Qt::ForegroundRole:
+        if (m_dataSource->outlineViewIsItemDimmed(m_outlineView, item)) {
+            return m_outlineView.palette().brush(QPalette::Disabled, QPalette::Text);
+        }
+        return {};
+    default:
+        return {};
+    }
 }
 
 QVariant OutlineModel::headerData(int section, Qt::Orientation orientation, int role) const {

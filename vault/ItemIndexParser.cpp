@@ -203,8 +203,13 @@ bool readValue(ondemand::value value, std::size_t depth) {
 }
 
 // One element of the top-level array (depth 2 if it is a container).
+constexpr std::size_t kFolderElement = 5;
+constexpr std::size_t kTrashedElement = 7;
+
 bool readRow(ondemand::value value, ItemIndexParser::Row& row) {
     row.fourStrings = false;
+    row.folder = {};
+    row.trashed = false;
     ondemand::json_type type;
     if (value.type().get(type) != simdjson::SUCCESS) {
         return false;
@@ -237,6 +242,24 @@ bool readRow(ondemand::value value, ItemIndexParser::Row& row) {
                 if (!readValue(field, 3)) {
                     return false;
                 }
+            }
+        } else if (index == kFolderElement || index == kTrashedElement) {
+            ondemand::json_type fieldType;
+            if (field.type().get(fieldType) != simdjson::SUCCESS) {
+                return false;
+            }
+            if (fieldType == ondemand::json_type::string) {
+                std::string_view text;
+                if (field.get_string().get(text) != simdjson::SUCCESS) {
+                    return false;
+                }
+                if (index == kFolderElement) {
+                    row.folder = text;
+                } else {
+                    row.trashed = text == "Y";
+                }
+            } else if (!readValue(field, 3)) {
+                return false;
             }
         } else if (!readValue(field, 3)) {
             return false;

@@ -22,6 +22,10 @@ public:
     struct Row {
         bool fourStrings = false;
         std::array<std::string_view, 4> strings;
+        // Element 5 when it is a string (the folder the item is filed in), else empty.
+        std::string_view folder;
+        // Whether element 7 is the string "Y" (the item is in the trash).
+        bool trashed = false;
     };
     using RowHandler = std::function<void(const Row&)>;
 

@@ -99,6 +99,8 @@ std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
         auto item = VaultItem::initWithFields(self, row.strings[0], row.strings[1], row.strings[2],
                                               row.strings[3]);
         if (item) {
+            (*item)->setFolderIdentifier(std::string(row.folder));
+            (*item)->setTrashed(row.trashed);
             loaded.push_back(std::move(*item));
         }
     };

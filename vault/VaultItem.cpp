@@ -41,6 +41,10 @@ VaultItem::initWithVault(std::weak_ptr<Vault> vault, nlohmann::json array) {
     if (!isSafeFileName(row[0].get_ref<const std::string&>())) {
         return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
     }
+    // Element 7 is "Y" for an item in the trash.
+    constexpr std::size_t trashedElement = 7;
+    const bool trashed = row.size() > trashedElement && row[trashedElement].is_string() &&
+                         row[trashedElement].get_ref<const std::string&>() == "Y";
     auto item = std::make_shared<VaultItem>(
         Token{}, std::move(vault), std::move(row[0].get_ref<std::string&>()),
         std::move(row[1].get_ref<std::string&>()), std::move(row[2].get_ref<std::string&>()),
@@ -49,6 +53,7 @@ VaultItem::initWithVault(std::weak_ptr<Vault> vault, nlohmann::json array) {
         row.size() > folderElement && row[folderElement].is_string()) {
         item->setFolderIdentifier(std::move(row[folderElement].get_ref<std::string&>()));
     }
+    item->setTrashed(trashed);
     return item;
 }
 

@@ -53,12 +53,16 @@ public:
     // filed in; empty for an item in no folder.
     virtual const std::string& folderIdentifier() const { return m_folderIdentifier; }
     virtual void setFolderIdentifier(std::string folder) { m_folderIdentifier = std::move(folder); }
+    // Whether the item is in the trash: element 7 of its index row is the string "Y".
+    virtual bool trashed() const { return m_trashed; }
+    virtual void setTrashed(bool trashed) { m_trashed = trashed; }
 
     // Makes an item from one index row: an array whose first four elements are strings
-    // (identifier, type, title, location); further elements are ignored. The strings are moved
-    // out of the row. A row that is no such array, or whose identifier could name anything but
-    // a file of the vault's main directory (empty, ".", "..", or holding "/" or NUL), is refused
-    // with InvalidFile.
+    // (identifier, type, title, location); of the further elements only elements 5 (the folder,
+    // see folderIdentifier) and 7 (the trash mark, see trashed) are read, the others are ignored.
+    // The strings are moved out of the row. A row that is no such array, or whose identifier could
+    // name anything but a file of the vault's main directory (empty, ".", "..", or holding "/" or
+    // NUL), is refused with InvalidFile.
     static std::expected<std::shared_ptr<VaultItem>, VaultItemError::LoadContentError>
     initWithVault(std::weak_ptr<Vault> vault, nlohmann::json array);
     // The same from a row's four strings, already taken out of it.
@@ -86,4 +90,5 @@ private:
     std::string m_title;
     std::string m_urlString;
     std::string m_folderIdentifier;
+    bool m_trashed = false;
 };

@@ -3,7 +3,7 @@
 #include "toolkit/SceneBuilder.h"
 #include "ui_PopoverScene.h"
 
-// The reveal popover of the login pane: one label, as plain text.
+// The reveal popover of the login pane: the secret in a read-only fixed-width text view.
 Scene popoverScene() {
     using Form = Ui::PopoverScene;
     return SceneBuilder<PopoverLabelViewController, Form>("Popover")

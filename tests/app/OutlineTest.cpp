@@ -16,10 +16,15 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <QAbstractItemModelTester>
+#include <QBrush>
+#include <QIcon>
+#include <QImage>
+#include <QPalette>
 #include <QStringList>
 #include <QTest>
 #include <QtGlobal>
@@ -211,6 +216,107 @@ TEST_F(Outline, AnswersTheDataSourceQuestions) {
     EXPECT_EQ(m_controller->outlineViewObjectValueForTableColumnByItem(outline, "", row),
               QStringLiteral("only"));
     EXPECT_EQ(m_controller->outlineViewChildOfItem(outline, 1, category), nullptr);
+}
+
+TEST_F(Outline, LeavesOutDeletionMarkersButKeepsTheirRows) {
+    const auto tombstone = item("system.Tombstone", "");
+    const auto note = item("securenotes.SecureNote", "Wifi");
+    m_controller->addItems({tombstone, note, item("system.Tombstone", "")});
+    EXPECT_EQ(rows(), (std::vector<std::string>{"securenotes.SecureNote", "  Wifi"}));
+    EXPECT_EQ(m_controller->outlineViewNumberOfChildrenOfItem(view(), nullptr), 1);
+    // The grouping still holds every item it was given.
+    EXPECT_EQ(m_controller->items().at("system.Tombstone").items().size(), 2U);
+    // A type that only resembles the marker's is shown.
+    m_controller->addItems({item("system.tombstone", "x"), item("system.Tombstones", "y")});
+    EXPECT_EQ(rows(),
+              (std::vector<std::string>{"securenotes.SecureNote", "  Wifi", "system.Tombstones",
+                                        "  y", "system.tombstone", "  x"}));
+}
+
+TEST_F(Outline, CategoriesHaveAnIconPerKindAndAFriendlyName) {
+    const struct {
+        const char* type;
+        const char* name;
+    } known[] = {
+        {"webforms.WebForm", "Logins"},
+        {"securenotes.SecureNote", "Secure Notes"},
+        {"wallet.financial.CreditCard", "Credit Cards"},
+        {"identities.Identity", "Identities"},
+        {"passwords.Password", "Passwords"},
+        {"wallet.computer.License", "Software Licenses"},
+        {"system.folder.Regular", "Folders"},
+        {"wallet.government.DriversLicense", "Driver's Licenses"},
+        {"wallet.membership.RewardProgram", "Reward Programs"},
+        {"wallet.computer.Router", "Wireless Routers"},
+        {"wallet.financial.BankAccountUS", "Bank Accounts"},
+    };
+    std::vector<std::shared_ptr<VaultItem>> added;
+    for (const auto& each : known) {
+        added.push_back(item(each.type, "t"));
+    }
+    added.push_back(item("com.example.Unknown", "t"));
+    m_controller->addItems(added);
+    const QAbstractItemModel& model = *view().model();
+    QList<QImage> loginsAndNotes;
+    for (const auto& each : known) {
+        SCOPED_TRACE(each.type);
+        void* category =
+            const_cast<VaultOutlineViewController::Category*>(&m_controller->items().at(each.type));
+        const QModelIndex index = view().outlineModel()->indexForItem(category);
+        EXPECT_EQ(model.data(index).toString(), QString::fromUtf8(each.type)) << "raw type text";
+        EXPECT_EQ(model.data(index, Qt::ToolTipRole).toString(), QString::fromUtf8(each.name));
+        const QIcon icon = model.data(index, Qt::DecorationRole).value<QIcon>();
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_FALSE(icon.pixmap(16, 16).toImage().allGray()) << "a drawing in colour";
+        if (std::string_view(each.type) == "webforms.WebForm" ||
+            std::string_view(each.type) == "securenotes.SecureNote") {
+            loginsAndNotes.append(icon.pixmap(16, 16).toImage());
+        }
+    }
+    ASSERT_EQ(loginsAndNotes.size(), 2);
+    EXPECT_NE(loginsAndNotes[0], loginsAndNotes[1]) << "a drawing per kind";
+
+    void* unknown = const_cast<VaultOutlineViewController::Category*>(
+        &m_controller->items().at("com.example.Unknown"));
+    const QModelIndex index = view().outlineModel()->indexForItem(unknown);
+    EXPECT_EQ(model.data(index).toString(), QStringLiteral("com.example.Unknown"));
+    EXPECT_FALSE(model.data(index, Qt::ToolTipRole).isValid()) << "no name to give";
+    EXPECT_FALSE(model.data(index, Qt::DecorationRole).value<QIcon>().isNull());
+    // Item rows have no icon of their own.
+    void* row = m_controller->outlineViewChildOfItem(view(), 0, unknown);
+    EXPECT_FALSE(
+        model.data(view().outlineModel()->indexForItem(row), Qt::DecorationRole).isValid());
+}
+
+TEST_F(Outline, TrashedItemsAreDimmedAndSaySo) {
+    const auto kept = item("webforms.WebForm", "Kept");
+    const auto binned = item("webforms.WebForm", "Binned");
+    binned->setTrashed(true);
+    m_controller->addItems({kept, binned});
+    const QAbstractItemModel& model = *view().model();
+    const auto indexOf = [this](const std::shared_ptr<VaultItem>& wanted) {
+        for (int row = 0; void* outlineItem = view().itemAtRow(row); ++row) {
+            if (m_controller->vaultItemForOutlineItem(outlineItem) == wanted) {
+                return view().outlineModel()->indexForItem(outlineItem);
+            }
+        }
+        return QModelIndex();
+    };
+    const QModelIndex dimmed = indexOf(binned);
+    const QModelIndex plain = indexOf(kept);
+    ASSERT_TRUE(dimmed.isValid() && plain.isValid());
+    EXPECT_EQ(model.data(dimmed).toString(), QStringLiteral("Binned"));
+    EXPECT_EQ(model.data(dimmed, Qt::ForegroundRole).value<QBrush>().color(),
+              view().palette().color(QPalette::Disabled, QPalette::Text));
+    EXPECT_EQ(model.data(dimmed, Qt::ToolTipRole).toString(), QStringLiteral("In Trash"));
+    EXPECT_EQ(model.data(dimmed, Qt::AccessibleDescriptionRole).toString(),
+              QStringLiteral("In Trash"));
+    EXPECT_TRUE(model.flags(dimmed).testFlag(Qt::ItemIsSelectable)) << "still readable";
+    EXPECT_FALSE(model.data(plain, Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(model.data(plain, Qt::ToolTipRole).isValid());
+    // A category is never dimmed, even when all its items are in the trash.
+    kept->setTrashed(true);
+    EXPECT_FALSE(model.data(dimmed.parent(), Qt::ForegroundRole).isValid());
 }
 
 TEST_F(Outline, OnlyItemRowsReachTheBrowser) {

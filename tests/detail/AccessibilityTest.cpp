@@ -80,13 +80,15 @@ TEST(DetailAccessibility, TheMaskedPasswordFieldNeverExposesItsText) {
     scene.detail->showItem(FakeItem::login(
         "L", {{"fields", {{{"name", "password"}, {"value", secret.toStdString()}}}}}));
     QLineEdit* field = scene.webForm->passwordField();
-    ASSERT_EQ(field->text(), secret);
+    ASSERT_EQ(scene.webForm->password(), secret);
+    // The field holds a mask of a fixed length, never the password.
+    EXPECT_FALSE(field->text().contains(u"hunter"));
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
     ASSERT_NE(accessible, nullptr);
     EXPECT_TRUE(accessible->state().passwordEdit);
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Password"));
-    EXPECT_EQ(accessible->text(QAccessible::Value), QString(secret.size(), u'*'));
+    EXPECT_EQ(accessible->text(QAccessible::Value), QString(field->text().size(), u'*'));
     for (QAccessible::Text role : {QAccessible::Name, QAccessible::Description, QAccessible::Value,
                                    QAccessible::Help, QAccessible::Accelerator}) {
         EXPECT_FALSE(accessible->text(role).contains(u"hunter")) << role;

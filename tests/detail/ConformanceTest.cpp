@@ -83,8 +83,8 @@ TEST(DetailConformance, EveryRealLoginShowsItsUsernameAndPassword) {
                     mismatches.push_back(name + "shows another username");
                 }
                 // Never print a password, even a demo vault's.
-                if (pane->passwordField()->text().toStdString() != password.value_or("") ||
-                    pane->passwordField()->text().isEmpty()) {
+                if (pane->password().toStdString() != password.value_or("") ||
+                    pane->password().isEmpty()) {
                     mismatches.push_back(name + "shows another or no password");
                 }
                 const auto urls = payload.value("URLs", nlohmann::json::array());
@@ -174,7 +174,7 @@ TEST(DetailConformance, EveryRealItemShowsAFieldOrNotesAndNoSecretBeforeReveal) 
                     }
                 }
                 if (item->type() == "webforms.WebForm") {
-                    concealed.insert(scene.webForm->passwordField()->text().toStdString());
+                    concealed.insert(scene.webForm->password().toStdString());
                 }
                 for (const QString& text : shown) {
                     const std::string value = text.toStdString();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QLabel>
@@ -119,6 +120,26 @@ TEST(DetailContainerRegistry, WithoutAFieldsPaneOtherTypesGoToUnsupported) {
     EXPECT_EQ(unsupported.loaded.size(), 2U);
     detail.showItem(note);
     EXPECT_EQ(fields.loaded.size(), 1U);
+}
+
+TEST(DetailContainer, AnItemInTheTrashSaysSo) {
+    LoadedDetail scene = loadDetailScene();
+    QLabel* trash = scene.detail->trashLabel();
+    ASSERT_NE(trash, nullptr);
+    EXPECT_TRUE(trash->isHidden()) << "before the first item";
+    EXPECT_EQ(trash->text(), QStringLiteral("In Trash"));
+    const auto binned =
+        FakeItem::withPayload("securenotes.SecureNote", "Old", nlohmann::json::object());
+    binned->setTrashed(true);
+    const auto kept = FakeItem::login("Mail", nlohmann::json::object());
+    for (const auto& [shown, inTrash] :
+         {std::pair{binned, true}, std::pair{kept, false}, std::pair{binned, true}}) {
+        scene.detail->showItem(shown);
+        EXPECT_EQ(trash->isHidden(), !inTrash) << shown->title();
+        EXPECT_GT(shown->infoCalls(), 0) << "its pane still shows it";
+    }
+    scene.detail->showItem(nullptr);
+    EXPECT_TRUE(trash->isHidden());
 }
 
 TEST(DetailContainer, ShowingNothingHidesOnlyTheTitle) {

@@ -110,7 +110,7 @@ TEST_P(DetailPaneFailures, EmptyThePaneAndSayWhatWentWrong) {
         }
         if (good && failing) {
             scene.detail->showItem(good);
-            previousPassword = scene.webForm->passwordField()->text();
+            previousPassword = scene.webForm->password();
             if (!tested.unlock) {
                 vault->setEncryptionKey(std::nullopt);
             }
@@ -123,6 +123,7 @@ TEST_P(DetailPaneFailures, EmptyThePaneAndSayWhatWentWrong) {
     EXPECT_EQ(scene.webForm->item(), failing);
     EXPECT_TRUE(scene.webForm->usernameField()->text().isEmpty());
     EXPECT_TRUE(scene.webForm->passwordField()->text().isEmpty());
+    EXPECT_TRUE(scene.webForm->password().isEmpty());
     EXPECT_TRUE(scene.webForm->websiteField()->text().isEmpty());
     EXPECT_FALSE(scene.webForm->failureLabel()->isHidden());
     EXPECT_EQ(scene.webForm->failureLabel()->text(), QString::fromUtf8(tested.message));

@@ -51,7 +51,7 @@ protected:
         scene.detail->showItem(FakeItem::login(std::move(title), payload));
     }
     QString username() const { return pane->usernameField()->text(); }
-    QString password() const { return pane->passwordField()->text(); }
+    QString password() const { return pane->password(); }
     QString website() const { return pane->websiteField()->text(); }
     // The one-shot hide timers the pane holds.
     qsizetype pendingHides() const {
@@ -211,7 +211,7 @@ TEST_F(WebFormPane, OtherAddressesShowAsPlainTextAndOpenNothing) {
                         QStringLiteral("mailto")});
     for (const char* address :
          {"javascript:alert(1)", "file:///etc/passwd", "ftp://files.example.com/", "mailto:a@b.c",
-          "www.example.com", "<a href=\"https://evil.example\">bank</a>", "", "https://"}) {
+          "<a href=\"https://evil.example\">bank</a>", "", "https://"}) {
         SCOPED_TRACE(address);
         show({{"URLs", {{{"url", address}}}}});
         EXPECT_EQ(pane->websiteField()->textFormat(), Qt::PlainText);
@@ -220,6 +220,65 @@ TEST_F(WebFormPane, OtherAddressesShowAsPlainTextAndOpenNothing) {
         pane->openWebsite();
     }
     EXPECT_TRUE(catcher.opened.isEmpty());
+}
+
+// A website stored without a scheme links to https when it is a plain host name (with an
+// optional path); any other text without a scheme, and every other scheme, stays plain text.
+TEST_F(WebFormPane, SchemeLessHostNamesLinkToHttps) {
+    UrlCatcher catcher({QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
+                        QStringLiteral("javascript")});
+    struct Case {
+        const char* stored;
+        const char* opened; // nullptr: plain text
+    };
+    for (const Case& tested : {
+             Case{"facebook.com", "https://facebook.com"},
+             Case{"example.com/login", "https://example.com/login"},
+             Case{"www.example.co.uk/a/b?c=d", "https://www.example.co.uk/a/b?c=d"},
+             Case{"ftp://x", nullptr},
+             Case{"javascript:alert(1)", nullptr},
+             Case{"not a host", nullptr},
+             Case{"localhost", nullptr},
+             Case{"192.168.1.1", nullptr},
+             Case{"-bad.example.com", nullptr},
+             Case{"example.com:8080/x", nullptr},
+             Case{"a@b.example.com", nullptr},
+             Case{"https://ok", "https://ok"},
+         }) {
+        SCOPED_TRACE(tested.stored);
+        catcher.opened.clear();
+        show({{"URLs", {{{"url", tested.stored}}}}});
+        const Rendered rendered = render(pane->websiteField());
+        EXPECT_EQ(rendered.text, QString::fromUtf8(tested.stored)) << "shown as stored";
+        emit pane->websiteField()->linkActivated(rendered.links.value(0));
+        if (tested.opened == nullptr) {
+            EXPECT_EQ(pane->websiteField()->textFormat(), Qt::PlainText);
+            EXPECT_TRUE(pane->websiteUrl().isEmpty());
+            EXPECT_TRUE(catcher.opened.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(pane->websiteField()->textFormat(), Qt::RichText);
+        EXPECT_EQ(rendered.links, QStringList{QString::fromUtf8(tested.opened)});
+        EXPECT_EQ(pane->websiteUrl(), QUrl(QString::fromUtf8(tested.opened)));
+        EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QString::fromUtf8(tested.opened))});
+    }
+}
+
+TEST_F(WebFormPane, TheMaskDoesNotTellThePasswordsLength) {
+    QString shown;
+    for (const char* secret : {"a", "hunter2", "a much longer passphrase of many words"}) {
+        SCOPED_TRACE(secret);
+        show({{"fields", {{{"name", "password"}, {"value", secret}}}}});
+        EXPECT_EQ(password(), QString::fromUtf8(secret)) << "the pane keeps the real value";
+        EXPECT_FALSE(pane->passwordField()->text().contains(QString::fromUtf8(secret)));
+        if (shown.isNull()) {
+            shown = pane->passwordField()->displayText();
+        }
+        EXPECT_EQ(pane->passwordField()->displayText(), shown) << "the same dots for every length";
+        pane->passwordCopyAction(nullptr);
+        EXPECT_EQ(clipboardText(), QString::fromUtf8(secret)) << "the copy is the real value";
+    }
+    EXPECT_FALSE(shown.isEmpty());
 }
 
 TEST_F(WebFormPane, WebsiteFallbacks) {
@@ -353,7 +412,8 @@ TEST_F(WebFormPaneInWindow, RevealShowsThePasswordFieldTextInThePopover) {
     EXPECT_EQ(popover->stringValue(), QStringLiteral("<b>not bold</b> & more"));
     ASSERT_NE(popover->label(), nullptr);
     EXPECT_EQ(popover->label()->text(), QStringLiteral("<b>not bold</b> & more"));
-    EXPECT_EQ(popover->label()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(popover->label()->document()->toPlainText(), QStringLiteral("<b>not bold</b> & more"))
+        << "shown as plain text, not as markup";
     QPointer<PopoverLabelViewController> closed = popover;
     pane->dismissController(popover);
     EXPECT_TRUE(waitUntil([&closed] { return closed.isNull(); })) << "gone once closed";
@@ -427,7 +487,7 @@ TEST_F(WebFormPaneInWindow, OneTabReachesTheWebsiteLinkWhichReturnAndSpaceOpen) 
     QTest::keyClick(revealButton, Qt::Key_W, Qt::AltModifier);
     EXPECT_TRUE(linkFramed()) << "Alt+W";
 
-    show({{"URLs", {{{"url", "www.example.com"}}}}});
+    show({{"URLs", {{{"url", "not a host"}}}}});
     revealButton->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(revealButton, Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), website) << "plain text is skipped";

@@ -3,9 +3,10 @@
 # holds a vault written by make-vault, drives it with xdotool as a user would (pick the vault,
 # type the master password, Return), confirms from its standard output that the vault unlocked
 # and the browser was embedded, that the process writes no core file, selects a login with the
-# keyboard and copies its password (Ctrl+C, then the copy-password button), then a credit card and
-# its number's Copy button, reading the clipboard back with xclip, then closes the window and
-# confirms that the process ended.
+# keyboard and copies its password (Ctrl+C, then the copy-password button), reading the clipboard
+# back with xclip, reveals the password and copies the popover's selection (with the hint, and
+# nothing left in the primary selection), then copies a credit card's number with its Copy button,
+# then closes the window and confirms that the process ended.
 #
 #   real-window-check.sh VORREL MAKE_VAULT DESCRIPTION.json PASSWORD
 #
@@ -178,6 +179,78 @@ step_copy_password() {
     log "the copy-password button copied it too"
 }
 
+# The visible windows of the viewer, one id a line.
+viewer_windows() {
+    xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | sort || true
+}
+
+popover=
+
+# True once a window that was not there before ($1: the ids before) is shown; sets `popover`.
+new_window_shown() {
+    popover=$(comm -13 <(printf '%s\n' "$1") <(viewer_windows) | head -n 1)
+    [[ -n $popover ]]
+}
+
+popover_closed() {
+    ! viewer_windows | grep -qx "$popover"
+}
+
+clipboard_has_hint() {
+    xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx 'x-kde-passwordManagerHint' &&
+        [[ "$(xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null)" == secret ]]
+}
+
+# What the popover's mouse selection left in the primary selection: nothing of the secret.
+primary_is_clean() {
+    local primary
+    primary=$(xclip -o -selection primary 2>/dev/null || true)
+    [[ -z $primary || $primary == 'not the password' ]]
+}
+
+# Reveal (Tab from the copy-password button, Space) opens the popover with the text focused; a
+# mouse drag selects part of it and Ctrl+C copies that part, Ctrl+A and Ctrl+C all of it, each
+# with the hint; the primary selection never receives any of it; Escape closes the popover.
+step_reveal_password() {
+    local before
+    before=$(viewer_windows)
+    printf 'not the password' | xclip -i -selection primary
+    xdotool key --clearmodifiers Tab space
+    wait_until "the reveal popover to open" new_window_shown "$before"
+    local X Y WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$popover" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    log "popover $WIDTH x $HEIGHT at $X,$Y"
+    screenshot 5-revealed
+    # A drag across the middle of the text, inside the popover's margins.
+    local row=$((Y + HEIGHT / 2))
+    xdotool mousemove --sync $((X + 16)) "$row" mousedown 1
+    xdotool mousemove --sync $((X + WIDTH / 2)) "$row"
+    xdotool mousemove --sync $((X + WIDTH - 16)) "$row"
+    xdotool mouseup 1
+    sleep 0.3
+    popover_closed && fail "the popover closed when its text was selected"
+    primary_is_clean || fail "the revealed password went to the primary selection"
+    printf 'not the password' | xclip -i -selection clipboard
+    xdotool key --clearmodifiers ctrl+c
+    local copied
+    copied_part() {
+        copied=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [[ -n $copied && $copied != 'not the password' ]]
+    }
+    wait_until "Ctrl+C to copy the mouse selection" copied_part
+    [[ $login_secret == *"$copied"* ]] || fail "the selection copy is not part of the password"
+    clipboard_has_hint || fail "the selection copy lacks the password-manager hint"
+    log "the mouse selection copied ${#copied} of ${#login_secret} characters, with the hint"
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    wait_until "Ctrl+A, Ctrl+C to copy the whole password" clipboard_is_secret
+    clipboard_has_hint || fail "the whole copy lacks the password-manager hint"
+    primary_is_clean || fail "the revealed password went to the primary selection"
+    log "the popover's selection copied the password with the hint; primary selection untouched"
+    xdotool key --clearmodifiers Escape
+    wait_until "Escape to close the popover" popover_closed
+    log "Escape closed the popover"
+}
+
 # The first credit card of the description with an ASCII title that only its row starts with,
 # and what copying its number gives: the number with only the characters its clipboard filter
 # keeps.
@@ -224,8 +297,9 @@ step_copy_card_number() {
     { IFS= read -r card_title; IFS= read -r card_number; } <<<"$picked"
     focus_window "$main_window"
     printf 'not the number' | xclip -i -selection clipboard
-    # Back from the copy-password button to the outline, the way Tab came.
-    xdotool key --clearmodifiers shift+Tab shift+Tab shift+Tab shift+Tab
+    # Back from the reveal button (the popover gave it the focus back) to the outline, the way
+    # Tab came: the password's copy button, the password, the username's copy button, the username.
+    xdotool key --clearmodifiers shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
     xdotool type --clearmodifiers --delay 30 -- "$card_title"
     sleep 0.5
     local presses=0
@@ -234,7 +308,7 @@ step_copy_card_number() {
     done
     [[ "$(xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null)" == secret ]] ||
         fail "the card number's copy lacks the password-manager hint"
-    screenshot 5-card-copied
+    screenshot 6-card-copied
     log "the Copy button of '$card_title' copied its number without spaces (with the clipboard hint)"
 }
 
@@ -250,6 +324,7 @@ main() {
     step_unlock
     step_hardening
     step_copy_password
+    step_reveal_password
     step_copy_card_number
     step_close
     log "passed"

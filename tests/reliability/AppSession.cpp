@@ -15,6 +15,7 @@
 #include "resources/MainStoryboard.h"
 #include "tests/support/StdoutCapture.h"
 #include "toolkit/OutlineView.h"
+#include "toolkit/SecretTextView.h"
 #include "toolkit/TableView.h"
 #include "vault/VaultItem.h"
 
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -178,8 +178,8 @@ std::vector<QString> AppSession::copyAndReveal() {
     settle();
     const auto presented = pane->presentedViewControllers();
     if (presented.size() == 1) {
-        if (auto* label = presented[0]->view()->findChild<QLabel*>()) {
-            texts.push_back(label->text());
+        if (auto* shown = presented[0]->view()->findChild<SecretTextView*>()) {
+            texts.push_back(shown->text());
         }
         pane->dismissController(presented[0]);
         settle();
@@ -189,7 +189,7 @@ std::vector<QString> AppSession::copyAndReveal() {
 
 QString AppSession::shownText() const {
     if (webforms_WebFormViewController* pane = webFormPane()) {
-        return pane->usernameField()->text() + QLatin1Char('/') + pane->passwordField()->text();
+        return pane->usernameField()->text() + QLatin1Char('/') + pane->password();
     }
     VaultItemDetailViewController* detail =
         browser() != nullptr ? browser()->vaultItemDetailViewController() : nullptr;

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <QBrush>
+#include <QIcon>
+#include <QPalette>
+#include <QPixmap>
 #include <QSignalSpy>
 
 namespace {
@@ -182,6 +186,67 @@ TEST_F(OutlineViewTest, ShowsTheObjectValueOfEachColumn) {
     ASSERT_EQ(view.model()->columnCount(), 2);
     EXPECT_EQ(view.model()->index(1, 1).data().toString(), QStringLiteral("kind:B"));
     EXPECT_EQ(view.model()->index(1, 0).data().toString(), QStringLiteral("title:B"));
+}
+
+// A source that gives category rows (the expandable ones) an icon and a tool tip, and dims the
+// items whose title starts with "x".
+class DecoratingSource : public TreeSource {
+public:
+    QIcon outlineViewIconForItem(OutlineView& /*view*/, void* item) override {
+        if (!static_cast<TreeItem*>(item)->expandable) {
+            return {};
+        }
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::red);
+        return QIcon(pixmap);
+    }
+    QString outlineViewToolTipForItem(OutlineView& /*view*/, void* item) override {
+        const auto* tree = static_cast<TreeItem*>(item);
+        return tree->expandable ? QString::fromStdString("About " + tree->title) : QString();
+    }
+    bool outlineViewIsItemDimmed(OutlineView& /*view*/, void* item) override {
+        return static_cast<TreeItem*>(item)->title.starts_with('x');
+    }
+};
+
+TEST_F(OutlineViewTest, ADefaultSourceGivesNoIconToolTipOrDimming) {
+    view.expandItem(nullptr, true);
+    for (TreeItem* item : {a, a1}) {
+        const QModelIndex index = indexOf(item);
+        ASSERT_TRUE(index.isValid());
+        for (int role : {Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole,
+                         Qt::ForegroundRole}) {
+            EXPECT_FALSE(index.data(role).isValid()) << item->title << " " << role;
+        }
+    }
+}
+
+TEST(OutlineViewDecorationTest, ShowsTheSourcesIconsToolTipsAndDimming) {
+    DecoratingSource source;
+    TreeItem* category = source.add(nullptr, "Cards", true);
+    TreeItem* dimmed = source.add(category, "x-old", false);
+    TreeItem* plain = source.add(category, "new", false);
+    OutlineView view;
+    view.setColumnIdentifiers({"title", "kind"});
+    view.setDataSource(&source);
+    view.expandItem(nullptr, true);
+    const QModelIndex row = view.outlineModel()->indexForItem(category);
+    ASSERT_TRUE(row.isValid());
+    EXPECT_FALSE(row.data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(row.siblingAtColumn(1).data(Qt::DecorationRole).isValid())
+        << "the icon goes before the first column only";
+    EXPECT_EQ(row.data(Qt::ToolTipRole).toString(), QStringLiteral("About Cards"));
+    EXPECT_EQ(row.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("About Cards"));
+    EXPECT_FALSE(row.data(Qt::ForegroundRole).isValid());
+
+    const QModelIndex dimmedRow = view.outlineModel()->indexForItem(dimmed);
+    EXPECT_EQ(dimmedRow.data(Qt::ForegroundRole).value<QBrush>().color(),
+              view.palette().color(QPalette::Disabled, QPalette::Text));
+    EXPECT_EQ(dimmedRow.siblingAtColumn(1).data(Qt::ForegroundRole).value<QBrush>().color(),
+              view.palette().color(QPalette::Disabled, QPalette::Text))
+        << "every column of the row";
+    EXPECT_FALSE(view.outlineModel()->indexForItem(plain).data(Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(view.outlineModel()->indexForItem(plain).data(Qt::ToolTipRole).isValid());
 }
 
 TEST_F(OutlineViewTest, PassesTheModelTester) {

@@ -50,6 +50,27 @@ TEST(VaultItem, ElementFiveNamesTheFolderWhenItIsAString) {
     }
 }
 
+TEST(VaultItem, ElementSevenYMarksTheItemTrashed) {
+    const auto vault = Vault::initWithPath("/v", Vault::Host::Dropbox);
+    const struct {
+        json row;
+        bool trashed;
+    } cases[] = {
+        {json::array({"ID", "t", "x", "", 1352324451, "", 0, "Y"}), true},
+        {json::array({"ID", "t", "x", "", 1352324451, "", 0, "N"}), false},
+        {json::array({"ID", "t", "x", "", 1352324451, "", 0, "y"}), false},
+        {json::array({"ID", "t", "x", "", 1352324451, "", 0, "YES"}), false},
+        {json::array({"ID", "t", "x", "", 1352324451, "", 0, true}), false},
+        {json::array({"ID", "t", "x", "", 1352324451, "", "Y"}), false},
+        {json::array({"ID", "t", "x", ""}), false},
+    };
+    for (const auto& tested : cases) {
+        const auto item = VaultItem::initWithVault(vault, tested.row);
+        ASSERT_TRUE(item) << tested.row.dump();
+        EXPECT_EQ((*item)->trashed(), tested.trashed) << tested.row.dump();
+    }
+}
+
 TEST(VaultItem, RefusesMalformedRows) {
     const auto vault = Vault::initWithPath("/v", Vault::Host::Dropbox);
     const json rows[] = {
