@@ -164,4 +164,30 @@ TEST(ItemIndexParser, HandsOverTheRowsOneByOneAndAnEscapingExceptionIsAFailure) 
     EXPECT_EQ(seen, 3U);
 }
 
+TEST(ItemIndexParser, KeepsTheFolderAndTheTrashMarkOfARow) {
+    const struct {
+        const char* row;
+        std::string folder;
+        bool trashed;
+    } cases[] = {
+        {R"(["a","t","x","",1,"F1",0,"Y"])", "F1", true},
+        {R"(["a","t","x","",1,"F\u0031",0,"N"])", "F1", false},
+        {R"(["a","t","x","",1,7,0,"y"])", "", false},
+        {R"(["a","t","x","",1,"",0,true])", "", false},
+        {R"(["a","t","x","",1,"F",0,"Y",["extra"]])", "F", true},
+        {R"(["a","t","x",""])", "", false},
+    };
+    for (const auto& tested : cases) {
+        std::string folder = "unset";
+        bool trashed = !tested.trashed;
+        const std::string text = std::string("[") + tested.row + "]";
+        EXPECT_TRUE(ItemIndexParser::parse(text, [&](const ItemIndexParser::Row& row) {
+            folder = std::string(row.folder);
+            trashed = row.trashed;
+        })) << tested.row;
+        EXPECT_EQ(folder, tested.folder) << tested.row;
+        EXPECT_EQ(trashed, tested.trashed) << tested.row;
+    }
+}
+
 } // namespace
