@@ -4,6 +4,8 @@
 #include "vault/FileReader.h"
 #include "vault/JsonParser.h"
 
+#include <openssl/crypto.h>
+
 Vault::Vault(Token, std::string path, Host host) : m_path(std::move(path)), m_host(host) {}
 
 Vault::~Vault() = default;
@@ -85,4 +87,12 @@ std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
     }
     setItems(std::move(loaded));
     return {};
+}
+
+void Vault::lock() {
+    if (m_encryptionKey) {
+        OPENSSL_cleanse(m_encryptionKey->data(), m_encryptionKey->size());
+    }
+    m_encryptionKey.reset();
+    m_items.clear();
 }

@@ -87,6 +87,10 @@ public:
     // they were.
     virtual std::expected<void, VaultError::LoadContentError> loadContents();
 
+    // Locks the vault again: the vault key is overwritten and dropped, the items are dropped.
+    // The path and host stay, so the same vault can be unlocked again.
+    virtual void lock();
+
 private:
     std::string m_path;
     Host m_host;
