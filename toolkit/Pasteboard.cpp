@@ -120,8 +120,9 @@ void Pasteboard::writeString(const QString& text) {
 
 std::optional<std::chrono::milliseconds> Pasteboard::clearDelay() {
     const PasteboardState* state = PasteboardState::instance();
-    return state != nullptr ? state->delay : std::optional<std::chrono::milliseconds>(
-                                                 Pasteboard::defaultClearDelay);
+    return state != nullptr
+               ? state->delay
+               : std::optional<std::chrono::milliseconds>(Pasteboard::defaultClearDelay);
 }
 
 void Pasteboard::setClearDelay(std::optional<std::chrono::milliseconds> delay) {

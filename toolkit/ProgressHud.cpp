@@ -16,8 +16,8 @@ ProgressHud* ProgressHud::showHUDAddedTo(QWidget* parent, bool animated) {
 }
 
 ProgressHud::ProgressHud(QWidget* parent)
-    : QWidget(parent), m_label(new QLabel(this)), m_detailsLabel(new QLabel(this)), m_indicator(new QProgressBar(this)),
-      m_opacity(new QGraphicsOpacityEffect(this)),
+    : QWidget(parent), m_label(new QLabel(this)), m_detailsLabel(new QLabel(this)),
+      m_indicator(new QProgressBar(this)), m_opacity(new QGraphicsOpacityEffect(this)),
       m_fade(new QPropertyAnimation(m_opacity, QByteArrayLiteral("opacity"), this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

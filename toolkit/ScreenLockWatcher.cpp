@@ -49,10 +49,9 @@ void ScreenLockWatcher::watchLogind() {
                     return;
                 }
                 const QString path = reply.value().path();
-                if (m_systemBus.connect(text(logindService), path,
-                                        QStringLiteral("org.freedesktop.login1.Session"),
-                                        QStringLiteral("Lock"), this,
-                                        SLOT(logindSessionLocked()))) {
+                if (m_systemBus.connect(
+                        text(logindService), path, QStringLiteral("org.freedesktop.login1.Session"),
+                        QStringLiteral("Lock"), this, SLOT(logindSessionLocked()))) {
                     m_logindSessionPath = path;
                     Q_EMIT logindSessionResolved();
                 }

@@ -1,8 +1,9 @@
 // The preferences: read with fallbacks from the settings file, shown and saved by their dialog
 // (Ctrl+,), and taken into use at once by the root controller.
 
-#include "app/MainViewController.h"
 #include "app/Preferences.h"
+
+#include "app/MainViewController.h"
 #include "app/PreferencesViewController.h"
 #include "resources/MainStoryboard.h"
 #include "tests/app/AppEnvironment.h"
@@ -47,8 +48,7 @@ TEST(Preferences, DamagedValuesFallBackToTheDefaults) {
          make(5, 2, false)},
         {"[General]\nclipboardClearSeconds=0\nautoLockMinutes=0\nlockOnScreenLock=false\n",
          make(0, 0, false)},
-        {"[General]\nclipboardClearSeconds=-1\nautoLockMinutes=-5\nlockOnScreenLock=2\n",
-         defaults},
+        {"[General]\nclipboardClearSeconds=-1\nautoLockMinutes=-5\nlockOnScreenLock=2\n", defaults},
         {"[General]\nclipboardClearSeconds=3601\nautoLockMinutes=1441\nlockOnScreenLock=yes\n",
          defaults},
         {"[General]\nclipboardClearSeconds=ten\nautoLockMinutes=1.5\nlockOnScreenLock=\n",

@@ -53,8 +53,8 @@ protected:
 TEST_F(SecretHygiene, ANoteEmptiesTheHiddenLoginPane) {
     scene.detail->showItem(FakeItem::login("Login", loginPayload));
     ASSERT_EQ(scene.webForm->passwordField()->text(), QStringLiteral("s3cret"));
-    scene.detail->showItem(FakeItem::withPayload("securenotes.SecureNote", "Note",
-                                                 R"({"notesPlain": "text"})"_json));
+    scene.detail->showItem(
+        FakeItem::withPayload("securenotes.SecureNote", "Note", R"({"notesPlain": "text"})"_json));
     EXPECT_TRUE(scene.detail->webforms_WebFormsContainerView()->isHidden());
     EXPECT_TRUE(scene.webForm->usernameField()->text().isEmpty());
     EXPECT_TRUE(scene.webForm->passwordField()->text().isEmpty());

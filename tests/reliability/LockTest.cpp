@@ -197,13 +197,14 @@ TEST_F(Lock, TheDesktopLockingItsScreenLocks) {
         GTEST_SKIP() << "dbus-daemon could not be started (scripts/install-deps.sh)";
     }
     QDBusConnection desktop = bus.connect(QStringLiteral("desktop"));
-    ASSERT_TRUE(desktop.registerService(QString::fromLatin1(ScreenLockWatcher::screenSaverService)));
+    ASSERT_TRUE(
+        desktop.registerService(QString::fromLatin1(ScreenLockWatcher::screenSaverService)));
     auto* watcher = new ScreenLockWatcher(bus.connect(QStringLiteral("viewer")),
                                           QDBusConnection(QString()), &session->root());
     session->root().watchScreenLock(watcher);
-    QDBusMessage active = QDBusMessage::createSignal(
-        QStringLiteral("/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
-        QStringLiteral("ActiveChanged"));
+    QDBusMessage active = QDBusMessage::createSignal(QStringLiteral("/ScreenSaver"),
+                                                     QStringLiteral("org.freedesktop.ScreenSaver"),
+                                                     QStringLiteral("ActiveChanged"));
     active << true;
 
     // Not while the preferences say no...

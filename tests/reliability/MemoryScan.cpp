@@ -95,8 +95,8 @@ MemoryScanResult scanWritableMemory(const std::vector<MaskedSecret>& secrets) {
         longest = std::max(longest, secret.masked().size());
     }
     // The buffer the memory is copied into is a mapping of its own, left out of the scan.
-    void* mapped = mmap(nullptr, chunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                        -1, 0);
+    void* mapped =
+        mmap(nullptr, chunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) {
         return result;
     }

@@ -2,10 +2,11 @@
 // items and after the lock, the process's own writable memory (freed memory included) holds
 // neither the master password nor, once locked, the vault key.
 
+#include "tests/reliability/MemoryScan.h"
+
 #include "app/AuthViewController.h"
 #include "app/MainViewController.h"
 #include "tests/reliability/AppSession.h"
-#include "tests/reliability/MemoryScan.h"
 #include "tests/reliability/SessionHome.h"
 #include "toolkit/SecretText.h"
 #include "vault/Vault.h"
@@ -31,8 +32,8 @@ namespace {
 template <std::size_t N> consteval std::array<std::uint8_t, N - 1> masked(const char (&text)[N]) {
     std::array<std::uint8_t, N - 1> bytes{};
     for (std::size_t i = 0; i + 1 < N; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^
-                                             MaskedSecret::mask);
+        bytes[i] =
+            static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^ MaskedSecret::mask);
     }
     return bytes;
 }
@@ -65,8 +66,7 @@ bool writeVault(const SessionHome& home) {
         return false;
     }
     bool written = writeText(file, R"({"seed": 21, "iterations": 2, "password": ")") &&
-                   writeUnmasked(file, maskedPassword) &&
-                   writeText(file, R"(", "items": [
+                   writeUnmasked(file, maskedPassword) && writeText(file, R"(", "items": [
         {"title": "Login", "payload": {"fields": [{"name": "username", "value": "ann"},
                                                    {"name": "password", "value": "pw-of-login"}]}},
         {"type": "securenotes.SecureNote", "title": "Note", "payload": {"notesPlain": "n"}}]})");

@@ -1,8 +1,9 @@
 // The screen-lock signals over a private dbus-daemon: the test owns the desktop's names on it and
 // sends their signals, as the screen saver and logind would.
 
-#include "tests/support/PrivateBus.h"
 #include "toolkit/ScreenLockWatcher.h"
+
+#include "tests/support/PrivateBus.h"
 
 #include <gtest/gtest.h>
 
