@@ -1,13 +1,18 @@
 #include "toolkit/Pasteboard.h"
 
+#include "toolkit/SecretText.h"
+
 #include <array>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
+#include <QVariant>
 
 namespace {
 
@@ -15,11 +20,43 @@ QString hintFormat() {
     return QString::fromLatin1(Pasteboard::passwordManagerHintFormat);
 }
 
+// One plain text with the hint. It keeps the text itself rather than in QMimeData's store, so
+// that it can overwrite it when the clipboard lets it go (QMimeData's own copy is out of reach).
+class HintedText : public QMimeData {
+public:
+    explicit HintedText(QString text) : m_text(std::move(text)) {}
+    HintedText(const HintedText&) = delete;
+    HintedText& operator=(const HintedText&) = delete;
+    ~HintedText() override { SecretText::overwrite(m_text); }
+
+    QStringList formats() const override { return {plainText(), hintFormat()}; }
+    bool hasFormat(const QString& mimeType) const override {
+        return mimeType == plainText() || mimeType == plainTextUtf8() || mimeType == hintFormat();
+    }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (mimeType == hintFormat()) {
+            return QByteArrayLiteral("secret");
+        }
+        if (mimeType == plainText() || mimeType == plainTextUtf8()) {
+            if (type.id() == QMetaType::QByteArray) {
+                return m_text.toUtf8();
+            }
+            return m_text;
+        }
+        return {};
+    }
+
+private:
+    static QString plainText() { return QStringLiteral("text/plain"); }
+    static QString plainTextUtf8() { return QStringLiteral("text/plain;charset=utf-8"); }
+
+    QString m_text;
+};
+
 QMimeData* hintedText(const QString& text) {
-    auto* contents = new QMimeData;
-    contents->setText(text);
-    contents->setData(hintFormat(), QByteArrayLiteral("secret"));
-    return contents;
+    return new HintedText(text);
 }
 
 // The clipboard's state as this process sees it: which data are its own copies, the timer that
