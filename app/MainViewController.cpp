@@ -100,6 +100,10 @@ void MainViewController::lockVault() {
     if (!m_shouldLoadVaultViewController) {
         return;
     }
+    if (m_embeddingBrowser) {
+        m_lockRequested = true;
+        return;
+    }
     m_inactivityTimer->stop();
     if (m_vaultViewController) {
         m_vaultViewController->discardContents();
@@ -133,8 +137,16 @@ bool MainViewController::unlockVault(const std::string& password) {
         m_authContainerView->hide();
     }
     setShouldLoadVaultViewController(true);
+    // The browser's load may wait in an alert (a damaged index), whose event loop can deliver a
+    // lock; taking the browser out under its own viewDidLoad is left until the embed returns.
+    m_embeddingBrowser = true;
     performSegueWithIdentifier("vaultEmbed", this);
+    m_embeddingBrowser = false;
     m_inactivityTimer->start();
+    if (m_lockRequested) {
+        m_lockRequested = false;
+        lockVault();
+    }
     return true;
 }
 

@@ -95,6 +95,8 @@ private:
     std::shared_ptr<Vault> m_vault;
     bool m_shouldLoadVaultViewController = false;
     bool m_lockOnScreenLock = true;
+    bool m_embeddingBrowser = false;
+    bool m_lockRequested = false;
     InactivityTimer* m_inactivityTimer;
     QPointer<QAction> m_lockAction;
     QPointer<QAction> m_preferencesAction;

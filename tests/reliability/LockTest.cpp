@@ -33,6 +33,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 namespace reliability {
 namespace {
@@ -222,6 +223,35 @@ TEST_F(Lock, TheDesktopLockingItsScreenLocks) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return !session->root().isUnlocked(); }, 5000));
     expectLocked(browser);
     delete watcher;
+}
+
+// A lock that arrives while the browser's load waits in an alert (a missing index) takes effect
+// once the load is over, not under it.
+TEST(LockDuringLoad, ALockInTheIndexAlertWaitsForTheLoadToEnd) {
+    SessionHome home;
+    nlohmann::json description = aLoginAndANote();
+    description["noContents"] = true;
+    home.writeVault(description);
+    AppSession session;
+    ASSERT_TRUE(session.confirmFoundVault());
+    bool alertShown = false;
+    QTimer::singleShot(100, &session.root(), [&session, &alertShown] {
+        QWidget* alert = QApplication::activeModalWidget();
+        alertShown = alert != nullptr;
+        session.root().lockVault();
+        if (alert != nullptr) {
+            alert->close();
+        }
+    });
+    EXPECT_FALSE(session.submitPassword(QString::fromLatin1(SessionHome::password)))
+        << "the browser stayed after the lock";
+    EXPECT_TRUE(alertShown);
+    EXPECT_FALSE(session.root().isUnlocked());
+    EXPECT_FALSE(session.root().vault()->unlocked());
+    EXPECT_FALSE(session.root().authContainerView()->isHidden());
+    EXPECT_FALSE(session.root().inactivityTimer()->isRunning()) << "an auto-lock of nothing";
+    settle();
+    EXPECT_EQ(session.browser(), nullptr);
 }
 
 } // namespace
