@@ -1,8 +1,11 @@
 #include "app/ApplicationMain.h"
 
 #include "app/AppDelegate.h"
+#include "app/MainViewController.h"
 #include "app/ProcessHardening.h"
+#include "toolkit/Pasteboard.h"
 #include "toolkit/QuitShortcut.h"
+#include "toolkit/ScreenLockWatcher.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/ViewController.h"
 
@@ -62,9 +65,16 @@ int ApplicationMain::run(int argc, char** argv, const Storyboard& (*storyboard)(
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
                      [&delegate] { delegate.applicationWillTerminate(); });
 
+    // Watching the clipboard from the start re-hints the selections of the fields and clears
+    // our copies at quit (aboutToQuit), before QApplication's teardown would offer them to a
+    // clipboard manager.
+    Pasteboard::install();
     std::unique_ptr<ViewController> window = makeMainWindow(storyboard());
     if (!window) {
         return 1;
+    }
+    if (auto* root = dynamic_cast<MainViewController*>(window.get())) {
+        root->watchScreenLock(new ScreenLockWatcher(root));
     }
     delegate.applicationDidFinishLaunching();
     const int status = QApplication::exec();

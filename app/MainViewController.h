@@ -11,8 +11,14 @@
 #include <QWidget>
 
 class EncryptionKey;
+class InactivityTimer;
+class QAction;
+class ScreenLockWatcher;
 class Segue;
 class Vault;
+class VaultViewController;
+class AuthViewController;
+struct Preferences;
 
 // The controller of the window's root scene. It decides what the user sees: it restores the
 // remembered vault from the settings each time the root view appears (or presents the selection
@@ -22,7 +28,11 @@ class Vault;
 //
 // Segues of the root scene: "authEmbed" (embeds the unlock scene while the view loads),
 // "vaultEmbed" (embeds the browser; refused until the vault is unlocked), "vaultSelect"
-// (presents the selection scene over the window).
+// (presents the selection scene over the window), "preferences" (presents the preferences,
+// Ctrl+,).
+//
+// Locking (Ctrl+L, the browser's Lock button, no input for the auto-lock delay, the desktop
+// locking its screen) is the way back from the browser to the unlock scene for the same vault.
 class MainViewController : public ViewController, public VaultSelectionDelegate {
     Q_OBJECT
 
@@ -71,10 +81,38 @@ public:
     bool shouldPerformSegueWithIdentifier(const std::string& identifier, QObject* sender) override;
     void prepareForSegue(const Segue& segue, QObject* sender) override;
 
+    // The reverse of unlockVault: every pane emptied and the browser taken out, the clipboard
+    // cleared where it still holds a copy of ours, the vault key and items discarded, and the
+    // unlock scene shown again for the same vault with an empty field. Does nothing while locked.
+    virtual void lockVault();
+    // True from a successful unlockVault until lockVault.
+    bool isUnlocked() const { return m_shouldLoadVaultViewController; }
+
+    // Takes the preferences into use: the clipboard's delay, the auto-lock delay (restarting a
+    // running timer), locking with the screen.
+    virtual void applyPreferences(const Preferences& preferences);
+    // Locks the vault whenever `watcher` reports the screen locked (and the preferences ask for
+    // it). The application gives it a watcher of the desktop's buses; tests one of a private bus.
+    void watchScreenLock(ScreenLockWatcher* watcher);
+
+    // Runs while the vault is unlocked; locks it when it times out.
+    InactivityTimer* inactivityTimer() const { return m_inactivityTimer; }
+    // The window's actions: Lock (Ctrl+L) and Preferences (Ctrl+,); nullptr until the view loads.
+    QAction* lockAction() const { return m_lockAction; }
+    QAction* preferencesAction() const { return m_preferencesAction; }
+
 private:
     void showUnlockedVault();
 
     QPointer<QWidget> m_authContainerView;
     std::shared_ptr<Vault> m_vault;
     bool m_shouldLoadVaultViewController = false;
+    bool m_lockOnScreenLock = true;
+    bool m_embeddingBrowser = false;
+    bool m_lockRequested = false;
+    InactivityTimer* m_inactivityTimer;
+    QPointer<QAction> m_lockAction;
+    QPointer<QAction> m_preferencesAction;
+    QPointer<AuthViewController> m_authViewController;
+    QPointer<VaultViewController> m_vaultViewController;
 };

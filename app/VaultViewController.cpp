@@ -1,5 +1,6 @@
 #include "app/VaultViewController.h"
 
+#include "app/MainViewController.h"
 #include "app/SegueLog.h"
 #include "app/VaultOutlineViewController.h"
 #include "detail/VaultItemDetailViewController.h"
@@ -81,6 +82,20 @@ void VaultViewController::prepareForSegue(const Segue& segue, QObject* /*sender*
         if (auto* detail = segue.destinationAs<VaultItemDetailViewController>()) {
             setVaultItemDetailViewController(detail);
         }
+    }
+}
+
+void VaultViewController::lockAction(QObject* /*sender*/) {
+    // The browser is embedded by the root controller only.
+    if (auto* root = qobject_cast<MainViewController*>(parentViewController())) {
+        root->lockVault();
+    }
+}
+
+void VaultViewController::discardContents() {
+    dismissPresentedControllers();
+    if (m_vaultItemDetailViewController) {
+        m_vaultItemDetailViewController->clearItem();
     }
 }
 

@@ -41,6 +41,12 @@ public:
     virtual void didSelectVaultItem(std::shared_ptr<VaultItem> item);
     void prepareForSegue(const Segue& segue, QObject* sender) override;
 
+    // The Lock button's action: asks the root controller to lock the vault.
+    virtual void lockAction(QObject* sender);
+    // Before the lock takes the browser out: closes the popovers opened from it (the revealed
+    // password) and empties the detail's title and panes.
+    virtual void discardContents();
+
 private:
     QPointer<VaultOutlineViewController> m_vaultOutlineViewController;
     QPointer<VaultItemDetailViewController> m_vaultItemDetailViewController;

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,7 +37,9 @@ bool SelectionCopyFilter::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->keyCombination() != copyKey) {
+    // Every key of the platform's Copy (Ctrl+C, and Ctrl+Insert on X11), not Ctrl+C alone: a
+    // field's own copy would bypass the Pasteboard.
+    if (key->keyCombination() != copyKey && !key->matches(QKeySequence::Copy)) {
         return QObject::eventFilter(watched, event);
     }
     const QString selection = copyableSelection(watched);

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QWidget>
 
-// Decides what Ctrl+C does in the read-only text fields of the detail panes.
+// Decides what Ctrl+C (and every other key of the platform's Copy, such as Ctrl+Insert) does in
+// the read-only text fields of the detail panes.
 //
 // A watched field with selected text copies that selection, through the Pasteboard so that it
 // carries the password-manager hint like every other copy of the viewer. A watched field without

@@ -112,9 +112,34 @@ void VaultItemDetailViewController::loadInto(std::string_view key,
     if (entry == registry.end()) {
         entry = registry.find(unsupportedKey);
     }
-    if (entry != registry.end()) {
-        if (VaultItemDetailSubViewController* pane = entry->second.value()) {
-            pane->loadItem(shown);
+    VaultItemDetailSubViewController* chosen =
+        entry != registry.end() ? entry->second.value() : nullptr;
+    // A hidden pane must not keep the previous item's secrets: every other one is emptied.
+    emptyPanes(chosen);
+    if (chosen != nullptr) {
+        chosen->loadItem(shown);
+    }
+}
+
+void VaultItemDetailViewController::clearItem() {
+    setItem(nullptr);
+    if (QLabel* title = titleField()) {
+        title->clear();
+        title->hide();
+    }
+    for (const auto& container : containerViews()) {
+        if (container) {
+            container->hide();
+        }
+    }
+    emptyPanes(nullptr);
+}
+
+void VaultItemDetailViewController::emptyPanes(const VaultItemDetailSubViewController* except) {
+    for (const auto& [key, box] : subDetailViewControllers()) {
+        VaultItemDetailSubViewController* pane = box.value();
+        if (pane != nullptr && pane != except && pane->item() != nullptr) {
+            pane->loadItem(nullptr);
         }
     }
 }

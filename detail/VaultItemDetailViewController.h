@@ -69,8 +69,12 @@ public:
     }
 
     void viewDidLoad() override;
-    // Shows the item (nullptr: hides the title and leaves the containers and panes as they are).
+    // Shows the item in its pane and empties every other pane (nullptr: hides the title and
+    // leaves the containers and panes as they are).
     virtual void showItem(std::shared_ptr<VaultItem> item);
+    // Forgets the item shown: empties the title and every pane and hides the containers (the
+    // lock).
+    virtual void clearItem();
     void prepareForSegue(const Segue& segue, QObject* sender) override;
 
     // Switches between the item's own pane and its text (the button's state, or the other view
@@ -82,6 +86,7 @@ private:
     void showContainer(QWidget* visible);
     void loadInto(std::string_view key, const std::shared_ptr<VaultItem>& shown);
     void setShowsText(bool shows);
+    void emptyPanes(const VaultItemDetailSubViewController* except);
 
     std::shared_ptr<VaultItem> m_item;
     QPointer<QLabel> m_titleField;

@@ -7,10 +7,13 @@
 #include "detail/PopoverLabelViewController.h"
 #include "detail/SelectionCopyFilter.h"
 #include "toolkit/Pasteboard.h"
+#include "toolkit/SecretText.h"
 #include "vault/JsonMember.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
+#include <optional>
 
 #include <QDesktopServices>
 #include <QMetaObject>
@@ -54,6 +57,18 @@ QString webforms_WebFormViewController::copiedMessage() {
     return tr("Copied to clipboard");
 }
 
+QString webforms_WebFormViewController::clearDelayMessage() {
+    const std::optional<std::chrono::milliseconds> delay = Pasteboard::clearDelay();
+    if (!delay) {
+        return {};
+    }
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(*delay).count();
+    if (seconds == 1) {
+        return tr("Cleared in 1 second");
+    }
+    return tr("Cleared in %1 seconds").arg(seconds);
+}
+
 QString webforms_WebFormViewController::noWebsiteText() {
     return tr("no specified");
 }
@@ -87,13 +102,10 @@ void webforms_WebFormViewController::viewDidLoad() {
 }
 
 void webforms_WebFormViewController::clearInfo() {
-    // setText, unlike clear(), keeps no undo step holding the removed text (a password).
-    if (QLineEdit* field = usernameField()) {
-        field->setText(QString());
-    }
-    if (QLineEdit* field = passwordField()) {
-        field->setText(QString());
-    }
+    // setText, unlike clear(), keeps no undo step holding the removed text (a password); the
+    // buffer the text was in is overwritten once the field lets go of it.
+    SecretText::clear(usernameField());
+    SecretText::clear(passwordField());
     wipe(m_password);
     m_websiteUrl.clear();
     if (QLabel* field = websiteField()) {
@@ -252,12 +264,15 @@ void webforms_WebFormViewController::passwordRevealAction(QObject* /*sender*/) {
 
 void webforms_WebFormViewController::showCopiedHUD() {
     if (ProgressHud* existing = hud()) {
+        // The delay may have changed in the preferences since the last copy.
+        existing->setDetailsLabelText(clearDelayMessage());
         existing->showAnimated(true);
     } else if (QWidget* over = view()) {
         // Labelled before it first shows, so that its announcement carries the message.
         auto* made = new ProgressHud(over);
         made->setMode(ProgressHud::Mode::Text);
         made->setLabelText(copiedMessage());
+        made->setDetailsLabelText(clearDelayMessage());
         made->showAnimated(true);
         setHud(made);
     }

@@ -48,6 +48,8 @@ public:
     virtual void setHud(ProgressHud* hud) { m_hud = hud; }
 
     static QString copiedMessage();
+    // The overlay's second line: when the clipboard clears the copy; empty when it never does.
+    static QString clearDelayMessage();
     static QString noWebsiteText();
 
     // Shows the overlay (made on the first call, shown again later) and hides it about a second

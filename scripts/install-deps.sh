@@ -8,6 +8,7 @@ packages=(
     libssl-dev nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     xvfb xauth xdotool xclip python3
+    dbus-daemon dbus-bin
     clang-19 libclang-rt-19-dev
     desktop-file-utils appstream lintian man-db
 )

@@ -16,8 +16,8 @@ ProgressHud* ProgressHud::showHUDAddedTo(QWidget* parent, bool animated) {
 }
 
 ProgressHud::ProgressHud(QWidget* parent)
-    : QWidget(parent), m_label(new QLabel(this)), m_indicator(new QProgressBar(this)),
-      m_opacity(new QGraphicsOpacityEffect(this)),
+    : QWidget(parent), m_label(new QLabel(this)), m_detailsLabel(new QLabel(this)),
+      m_indicator(new QProgressBar(this)), m_opacity(new QGraphicsOpacityEffect(this)),
       m_fade(new QPropertyAnimation(m_opacity, QByteArrayLiteral("opacity"), this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -37,6 +37,10 @@ ProgressHud::ProgressHud(QWidget* parent)
     font.setBold(true);
     m_label->setFont(font);
     layout->addWidget(m_label);
+    m_detailsLabel->setAlignment(Qt::AlignCenter);
+    m_detailsLabel->setPalette(palette);
+    m_detailsLabel->hide();
+    layout->addWidget(m_detailsLabel);
 
     m_opacity->setOpacity(0.0);
     setGraphicsEffect(m_opacity);
@@ -69,6 +73,17 @@ QString ProgressHud::labelText() const {
 void ProgressHud::setLabelText(const QString& text) {
     m_label->setText(text);
     setAccessibleName(text);
+    recentre();
+}
+
+QString ProgressHud::detailsLabelText() const {
+    return m_detailsLabel->text();
+}
+
+void ProgressHud::setDetailsLabelText(const QString& text) {
+    m_detailsLabel->setText(text);
+    m_detailsLabel->setVisible(!text.isEmpty());
+    setAccessibleDescription(text);
     recentre();
 }
 

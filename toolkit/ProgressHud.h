@@ -42,6 +42,10 @@ public:
 
     QString labelText() const;
     void setLabelText(const QString& text);
+    // A smaller second line under the label; none while empty. Screen readers get it as the
+    // overlay's accessible description.
+    QString detailsLabelText() const;
+    void setDetailsLabelText(const QString& text);
 
     // Shows the overlay on top of its siblings, fading in when `animated`. Showing it while it
     // fades out turns the fade around.
@@ -61,6 +65,7 @@ private:
     void recentre();
 
     QLabel* m_label;
+    QLabel* m_detailsLabel;
     QProgressBar* m_indicator;
     QGraphicsOpacityEffect* m_opacity;
     QPropertyAnimation* m_fade;

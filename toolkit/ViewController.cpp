@@ -114,6 +114,36 @@ void ViewController::dismissController(ViewController* controller) {
     }
 }
 
+void ViewController::removeEmbeddedController(const std::string& identifier) {
+    if (m_scene == nullptr) {
+        return;
+    }
+    const auto& segues = m_scene->segues();
+    for (std::size_t index = 0; index < segues.size() && index < m_embedded.size(); ++index) {
+        if (segues[index].kind != Segue::Kind::Embed || segues[index].identifier != identifier) {
+            continue;
+        }
+        if (ViewController* embedded = m_embedded[index]) {
+            if (embedded->m_view) {
+                embedded->m_view->hide();
+            }
+            embedded->setParent(nullptr);
+            embedded->deleteLater();
+        }
+        m_embedded[index] = nullptr;
+    }
+}
+
+void ViewController::dismissPresentedControllers() {
+    QList<ViewController*> controllers = findChildren<ViewController*>();
+    controllers.prepend(this);
+    for (ViewController* controller : controllers) {
+        for (ViewController* presented : controller->presentedViewControllers()) {
+            controller->dismissController(presented);
+        }
+    }
+}
+
 bool ViewController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_view && event->type() == QEvent::Show && !event->spontaneous()) {
         QMetaObject::invokeMethod(this, &ViewController::deliverViewDidAppear,

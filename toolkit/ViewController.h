@@ -101,6 +101,13 @@ public:
     // dialog or popup closes and it is deleted from the event loop. A controller that is not
     // presented is left alone.
     virtual void dismissController(ViewController* controller);
+    // Takes out the child that the embed segue `identifier` placed in its container: its view is
+    // hidden at once and the child is deleted from the event loop (deleteLater), so a child may
+    // be removed from one of its own actions. Nothing happens when the segue embedded nothing.
+    void removeEmbeddedController(const std::string& identifier);
+    // Closes every presentation (dialog or popover) opened by this controller or by any
+    // controller embedded below it.
+    void dismissPresentedControllers();
 
 protected:
     // Watches the view (appearances) and the presentation window; an override must call it.

@@ -5,6 +5,7 @@
 #include "vault/ItemIndexParser.h"
 #include "vault/JsonParser.h"
 
+#include <openssl/crypto.h>
 #include <stdexcept>
 
 Vault::Vault(Token, std::string path, Host host) : m_path(std::move(path)), m_host(host) {}
@@ -114,4 +115,12 @@ std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
     }
     setItems(std::move(loaded));
     return {};
+}
+
+void Vault::lock() {
+    if (m_encryptionKey) {
+        OPENSSL_cleanse(m_encryptionKey->data(), m_encryptionKey->size());
+    }
+    m_encryptionKey.reset();
+    m_items.clear();
 }

@@ -100,6 +100,10 @@ public:
     // they were. An index of more than kMaxIndexRows rows: InvalidFile.
     virtual std::expected<void, VaultError::LoadContentError> loadContents();
 
+    // Locks the vault again: the vault key is overwritten and dropped, the items are dropped.
+    // The path and host stay, so the same vault can be unlocked again.
+    virtual void lock();
+
 private:
     std::string m_path;
     Host m_host;

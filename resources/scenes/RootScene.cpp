@@ -4,7 +4,8 @@
 
 // The window's initial scene: the unlock scene embedded at once, the browser embedded once the
 // vault is unlocked (in the second container, which takes the whole window when the unlock
-// container hides), the selection scene presented over the window when no vault is remembered.
+// container hides), the selection scene presented over the window when no vault is remembered,
+// the preferences presented over it on request (Ctrl+,).
 Scene rootScene() {
     using Form = Ui::RootScene;
     return SceneBuilder<MainViewController, Form>("Root")
@@ -14,5 +15,6 @@ Scene rootScene() {
         .embed("authEmbed", "Unlock", &Form::authContainerView)
         .embed("vaultEmbed", "Browsing", &Form::vaultContainerView)
         .present("vaultSelect", "Selection")
+        .present("preferences", "Preferences")
         .build();
 }

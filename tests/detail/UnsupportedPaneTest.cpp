@@ -68,12 +68,15 @@ TEST_F(UnsupportedPane, TheNextItemReplacesTheTextEntirely) {
     EXPECT_EQ(shown(), QStringLiteral("{\n}"));
 }
 
-TEST_F(UnsupportedPane, ALoginKeepsTheLastTextHidden) {
+// A hidden pane keeps nothing of the previous item: its secrets would stay in memory and a
+// screen reader could still reach them.
+TEST_F(UnsupportedPane, ALoginEmptiesTheHiddenText) {
     scene.showAsText(
         FakeItem::withPayload("passwords.Password", "P", R"({"password": "kept"})"_json));
+    ASSERT_EQ(shown(), QStringLiteral("{\n    password = kept;\n}"));
     scene.detail->showItem(FakeItem::login("L", R"({"fields": []})"_json));
     EXPECT_TRUE(scene.detail->unsupportedContainerView()->isHidden());
-    EXPECT_EQ(shown(), QStringLiteral("{\n    password = kept;\n}"));
+    EXPECT_EQ(shown(), QString());
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 # type the master password, Return), confirms from its standard output that the vault unlocked
 # and the browser was embedded, that the process writes no core file, selects a login with the
 # keyboard and copies its password (Ctrl+C, then the copy-password button), reading the clipboard
-# back with xclip, reveals the password and copies the popover's selection (with the hint, and
-# nothing left in the primary selection), then copies a credit card's number with its Copy button,
-# then closes the window and confirms that the process ended.
+# back with xclip, sees the copy cleared after the delay (and another program's copy left alone),
+# reveals the password and copies the popover's selection (with the hint, and nothing left in the
+# primary selection), checks Ctrl+Insert and the primary selection of the fields, locks with
+# Ctrl+L and unlocks again, then copies a credit card's number with its Copy button, then closes
+# the window and confirms that the process ended.
 #
 #   real-window-check.sh VORREL MAKE_VAULT DESCRIPTION.json PASSWORD
 #
@@ -61,7 +63,7 @@ step_pick_vault() {
     # The vault's row is current; Return selects it and confirms.
     xdotool key --clearmodifiers Return
     wait_until "the selection scene to close" no_window_named '^Choose a Vault'
-    wait_until "the settings to be written" test -s "$home/.config/Vorrel/Vorrel.conf"
+    wait_until "the settings to be written" grep -q '^vaultPath=' "$home/.config/Vorrel/Vorrel.conf"
     grep -q '^vaultHost=2$' "$home/.config/Vorrel/Vorrel.conf" || fail "vaultHost was not written"
     log "vault picked"
 }
@@ -111,8 +113,9 @@ step_close() {
 }
 
 # A login of the description that the outline's type-ahead reaches by its whole title (ASCII,
-# no other row starts with it), and the password the login pane shows for it: the last field
-# named "password", else the last one designated "password". Prints the title, then the password.
+# no other row starts with it), and the password and username the login pane shows for it: the
+# last field named "password" (or "username"), else the last one designated so. Prints the title,
+# the password, then the username.
 pick_login() {
     python3 - "$description" <<'PYTHON'
 import json, sys
@@ -125,12 +128,16 @@ for item in items:
     if sum(1 for row in rows if row.startswith(title)) != 1:
         continue
     fields = [f for f in item.get("payload", {}).get("fields", []) if isinstance(f.get("value"), str)]
-    named = [f["value"] for f in fields if f.get("name") == "password"]
-    designated = [f["value"] for f in fields if f.get("designation") == "password"]
-    secret = (named or designated or [""])[-1]
-    if secret and "\n" not in secret:
+    def shown(name):
+        named = [f["value"] for f in fields if f.get("name") == name]
+        designated = [f["value"] for f in fields if f.get("designation") == name]
+        return (named or designated or [""])[-1]
+    secret = shown("password")
+    user = shown("username")
+    if secret and "\n" not in secret and user and "\n" not in user:
         print(title)
         print(secret)
+        print(user)
         sys.exit(0)
 sys.exit(1)
 PYTHON
@@ -138,6 +145,8 @@ PYTHON
 
 login_title=
 login_secret=
+login_user=
+clear_seconds=3
 
 clipboard_is_secret() {
     [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$login_secret" ]]
@@ -162,7 +171,7 @@ press_copy_button() {
 step_copy_password() {
     local picked
     picked=$(pick_login) || fail "the description has no login the outline can reach by title"
-    { IFS= read -r login_title; IFS= read -r login_secret; } <<<"$picked"
+    { IFS= read -r login_title; IFS= read -r login_secret; IFS= read -r login_user; } <<<"$picked"
     focus_window "$main_window"
     # Type-ahead in the focused outline selects the login's row.
     xdotool type --clearmodifiers --delay 30 -- "$login_title"
@@ -249,6 +258,9 @@ step_reveal_password() {
     xdotool key --clearmodifiers Escape
     wait_until "Escape to close the popover" popover_closed
     log "Escape closed the popover"
+    # The reveal button has the focus again; the field copies start from the password's copy
+    # button before it.
+    xdotool key --clearmodifiers shift+Tab
 }
 
 # The first credit card of the description with an ASCII title that only its row starts with,
@@ -297,9 +309,7 @@ step_copy_card_number() {
     { IFS= read -r card_title; IFS= read -r card_number; } <<<"$picked"
     focus_window "$main_window"
     printf 'not the number' | xclip -i -selection clipboard
-    # Back from the reveal button (the popover gave it the focus back) to the outline, the way
-    # Tab came: the password's copy button, the password, the username's copy button, the username.
-    xdotool key --clearmodifiers shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+    # Right after the unlock of the lock step, the outline has the focus.
     xdotool type --clearmodifiers --delay 30 -- "$card_title"
     sleep 0.5
     local presses=0
@@ -312,11 +322,99 @@ step_copy_card_number() {
     log "the Copy button of '$card_title' copied its number without spaces (with the clipboard hint)"
 }
 
+clipboard_is_user() {
+    [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$login_user" ]]
+}
+
+clipboard_empty() {
+    [[ -z "$(xclip -o -selection clipboard 2>/dev/null)" ]]
+}
+
+# The hint's value on the selection $1 ("clipboard" or "primary"); empty without one.
+hint_of() {
+    xclip -o -selection "$1" -t x-kde-passwordManagerHint 2>/dev/null || true
+}
+
+# The copy made last (by the button) is cleared after the delay of the settings; a copy that
+# something else replaced is left alone.
+step_clipboard_clears() {
+    wait_until "the copy to be cleared after ${clear_seconds} s" clipboard_empty
+    log "the copy was cleared after the delay"
+    focus_window "$main_window"
+    # The focus is on the password's copy button: Space copies again.
+    xdotool key --clearmodifiers space
+    wait_until "the copy-password button to copy the password" clipboard_is_secret
+    printf 'someone else' | xclip -i -selection clipboard
+    sleep $((clear_seconds + 2))
+    [[ "$(xclip -o -selection clipboard 2>/dev/null)" == 'someone else' ]] ||
+        fail "the viewer cleared what another program put on the clipboard"
+    log "what replaced the copy stayed"
+}
+
+# Ctrl+Insert and selecting text in the login's fields: the clipboard and PRIMARY either do not
+# hold the field's text or hold it with the hint; the masked password never reaches either.
+step_field_copies() {
+    printf 'untouched' | xclip -i -selection clipboard
+    printf 'untouched' | xclip -i -selection primary
+    focus_window "$main_window"
+    # From the password's copy button back to the password field; select it all and copy.
+    xdotool key --clearmodifiers shift+Tab
+    xdotool key --clearmodifiers ctrl+a shift+Home ctrl+Insert
+    sleep 0.5
+    [[ "$(xclip -o -selection clipboard 2>/dev/null)" != "$login_secret" ]] ||
+        fail "Ctrl+Insert in the password field copied the password"
+    [[ "$(xclip -o -selection primary 2>/dev/null)" != "$login_secret" ]] ||
+        fail "selecting in the password field put the password on PRIMARY"
+    log "the password field gave neither the clipboard nor PRIMARY its text"
+    # Back to the username field (over its copy button); select it all and copy.
+    xdotool key --clearmodifiers shift+Tab shift+Tab
+    xdotool key --clearmodifiers End shift+Home
+    sleep 0.5
+    local selection name
+    for name in primary clipboard; do
+        if [[ $name == clipboard ]]; then
+            xdotool key --clearmodifiers ctrl+Insert
+            sleep 0.5
+        fi
+        selection=$(xclip -o -selection "$name" 2>/dev/null || true)
+        if [[ $selection == "$login_user" ]]; then
+            [[ "$(hint_of "$name")" == secret ]] ||
+                fail "the username reached $name without the password-manager hint"
+            log "the username on $name carries the hint"
+        else
+            log "$name does not hold the username"
+        fi
+    done
+    [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$login_user" ]] ||
+        fail "Ctrl+Insert in the username field copied nothing"
+}
+
+# Ctrl+L: back to the unlock scene with an empty field, the clipboard's copy gone; the password
+# unlocks again.
+step_lock() {
+    focus_window "$main_window"
+    xdotool key --clearmodifiers ctrl+b
+    wait_until "Ctrl+B to copy the username" clipboard_is_user
+    xdotool key --clearmodifiers ctrl+l
+    wait_until "the lock to clear the copy" clipboard_empty
+    screenshot 5-locked
+    # The unlock field has the focus and is empty: typing the password and Return unlock again.
+    local embeds
+    embeds=$(grep -cF 'segue with identifier Optional("vaultEmbed") triggered' "$viewer_stdout")
+    xdotool type --clearmodifiers --delay 5 -- "$password"
+    xdotool key --clearmodifiers Return
+    expect_output 'segue with identifier Optional("vaultEmbed") triggered' $((embeds + 1))
+    log "Ctrl+L locked, the password unlocked again"
+}
+
 main() {
     require Xvfb xdotool xclip python3
     # shellcheck disable=SC2119 # no Xvfb options
     start_display
     make_home "$make_vault" "$description"
+    # A short clipboard delay, so that the clearing is seen within the check.
+    mkdir -p "$home/.config/Vorrel"
+    printf '[General]\nclipboardClearSeconds=%d\n' "$clear_seconds" >"$home/.config/Vorrel/Vorrel.conf"
     # In the sanitizer build, leaks of the libraries below Qt are not the viewer's.
     start_viewer "$vorrel" \
         LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-suppressions.txt"
@@ -324,7 +422,10 @@ main() {
     step_unlock
     step_hardening
     step_copy_password
+    step_clipboard_clears
     step_reveal_password
+    step_field_copies
+    step_lock
     step_copy_card_number
     step_close
     log "passed"

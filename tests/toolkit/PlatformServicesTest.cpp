@@ -57,6 +57,21 @@ protected:
     QWidget pane;
 };
 
+TEST_F(ProgressHudTest, ASecondLineShowsOnlyWhileItHasText) {
+    auto* hud = new ProgressHud(&pane);
+    hud->setMode(ProgressHud::Mode::Text);
+    hud->setLabelText(QStringLiteral("Copied to clipboard"));
+    hud->showAnimated(false);
+    const int oneLine = hud->height();
+    hud->setDetailsLabelText(QStringLiteral("Cleared in 30 seconds"));
+    EXPECT_EQ(hud->detailsLabelText(), QStringLiteral("Cleared in 30 seconds"));
+    EXPECT_EQ(hud->accessibleDescription(), QStringLiteral("Cleared in 30 seconds"));
+    EXPECT_GT(hud->height(), oneLine);
+    EXPECT_EQ(hud->labelText(), QStringLiteral("Copied to clipboard"));
+    hud->setDetailsLabelText(QString());
+    EXPECT_EQ(hud->height(), oneLine);
+}
+
 TEST_F(ProgressHudTest, ShowsTextCentredOverItsParentAndFadesOut) {
     ProgressHud* hud = ProgressHud::showHUDAddedTo(&pane, true);
     hud->setMode(ProgressHud::Mode::Text);
