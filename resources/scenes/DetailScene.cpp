@@ -10,6 +10,7 @@ Scene detailScene() {
     return SceneBuilder<VaultItemDetailViewController, Form>("Detail")
         .wire([](VaultItemDetailViewController& controller, Form& form) {
             controller.setTitleField(form.titleField);
+            controller.setPlaceholderLabel(form.placeholderLabel);
             controller.setWebforms_WebFormsContainerView(form.webforms_WebFormsContainerView);
             controller.setUnsupportedContainerView(form.unsupportedContainerView);
         })
