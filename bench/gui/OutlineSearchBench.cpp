@@ -69,10 +69,12 @@ void keystroke(benchmark::State& state, const QString& before, const QString& ne
         if (firstSearch) {
             // Adding no items regroups the same ones, so the next search folds them afresh.
             shown.outline->addItems({});
+            QApplication::processEvents();
+            // What regrouping freed is merged now, not inside the timed allocations. The other
+            // rows keep a warm heap, as typing in a running application has.
+            releaseFreedMemory();
         }
         QApplication::processEvents();
-        // What the set-up freed is merged now, not inside the timed allocations.
-        releaseFreedMemory();
         const auto start = Clock::now();
         field.setText(next);
         QApplication::processEvents();
