@@ -1,6 +1,7 @@
 #include "app/AuthViewController.h"
 
 #include "app/MainViewController.h"
+#include "app/UnlockFailureText.h"
 #include "toolkit/QuitShortcut.h"
 #include "vault/KeyDerivationControl.h"
 #include "vault/Pbkdf2HmacSha1.h"
@@ -60,11 +61,14 @@ void AuthViewController::authenticate(QObject* /*sender*/) {
     if (!m_mainViewController || !m_passwordField || isUnlocking()) {
         return;
     }
-    auto entry = m_mainViewController->unlockEntry();
-    if (!entry) {
-        unlockFailed();
+    auto found = m_mainViewController->unlockEntry();
+    if (!found || !*found) {
+        unlockFailed(found ? Vault::AuthenticateError(
+                                 Vault::VaultError::AuthenticationError::InvalidEncryptionKeyFile)
+                           : found.error());
         return;
     }
+    std::shared_ptr<const EncryptionKey> entry = std::move(*found);
     // The password goes from the field to the worker; nothing here keeps another copy.
     SecretBytes password = passwordBytes(*m_passwordField);
     if (entry->iterations() > kConfirmIterationsAbove) {
@@ -72,6 +76,67 @@ void AuthViewController::authenticate(QObject* /*sender*/) {
         return;
     }
     startUnlock(std::move(entry), std::move(password));
+}
+
+void AuthViewController::setPasswordControls(QList<QWidget*> controls) {
+    m_passwordControls.clear();
+    for (QWidget* control : controls) {
+        m_passwordControls.append(control);
+    }
+}
+
+void AuthViewController::showVaultName(const QString& name, const QString& path) {
+    if (!m_vaultNameLabel) {
+        return;
+    }
+    m_vaultNameLabel->setText(tr("Vault: %1").arg(name));
+    m_vaultNameLabel->setToolTip(path);
+    m_vaultNameLabel->setAccessibleDescription(path);
+    m_vaultNameLabel->setVisible(!name.isEmpty());
+}
+
+void AuthViewController::showUnlockFailure(const QString& message) {
+    if (m_messageLabel) {
+        m_messageLabel->setText(message);
+        m_messageLabel->show();
+    }
+    if (m_passwordField) {
+        m_passwordField->setFocus(Qt::OtherFocusReason);
+        m_passwordField->selectAll();
+    }
+}
+
+void AuthViewController::clearUnlockFailure() {
+    if (m_messageLabel) {
+        m_messageLabel->hide();
+        m_messageLabel->clear();
+    }
+}
+
+void AuthViewController::showChooseVault(bool choosing) {
+    for (const QPointer<QWidget>& control : m_passwordControls) {
+        if (control) {
+            control->setVisible(!choosing);
+        }
+    }
+    if (choosing) {
+        clearUnlockFailure();
+    }
+    if (m_chooseVaultButton) {
+        m_chooseVaultButton->setVisible(choosing);
+        if (choosing) {
+            m_chooseVaultButton->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (!choosing && m_passwordField) {
+        m_passwordField->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void AuthViewController::chooseVault(QObject* sender) {
+    if (m_mainViewController) {
+        m_mainViewController->chooseVault(sender);
+    }
 }
 
 MainViewController* AuthViewController::mainViewController() const {
@@ -187,18 +252,22 @@ void AuthViewController::unlockFinished(const std::shared_ptr<Vault>& vault,
     // controller). Its thread has ended already.
     m_worker.release()->deleteLater();
     showBusy(false);
-    if (!result || !m_mainViewController ||
-        !m_mainViewController->completeUnlock(vault, std::move(*result))) {
-        unlockFailed();
+    if (!result) {
+        unlockFailed(result.error());
+        return;
+    }
+    if (!m_mainViewController || !m_mainViewController->completeUnlock(vault, std::move(*result))) {
+        // Another vault was chosen meanwhile: this result is for none of them.
+        if (m_passwordField) {
+            m_passwordField->setFocus(Qt::OtherFocusReason);
+        }
         return;
     }
     emptyPasswordField();
 }
 
-void AuthViewController::unlockFailed() {
-    if (m_passwordField) {
-        m_passwordField->setFocus(Qt::OtherFocusReason);
-    }
+void AuthViewController::unlockFailed(const Vault::AuthenticateError& error) {
+    showUnlockFailure(UnlockFailureText::of(error));
 }
 
 void AuthViewController::showBusy(bool busy) {

@@ -4,7 +4,10 @@
 #include "app/Preferences.h"
 #include "app/PreferencesViewController.h"
 #include "app/SegueLog.h"
+#include "app/UnlockFailureText.h"
 #include "app/VaultViewController.h"
+#include "discovery/VaultFolderChooser.h"
+#include "discovery/VaultName.h"
 #include "discovery/VaultSelectionViewController.h"
 #include "toolkit/Defaults.h"
 #include "toolkit/InactivityTimer.h"
@@ -18,13 +21,21 @@
 #include <utility>
 
 #include <QAction>
+#include <QDir>
 #include <QKeySequence>
+#include <QString>
 
 MainViewController::MainViewController() : m_inactivityTimer(new InactivityTimer(this)) {
     connect(m_inactivityTimer, &InactivityTimer::timedOut, this, [this] { lockVault(); });
 }
 
-MainViewController::~MainViewController() = default;
+MainViewController::~MainViewController() {
+    // A selection scene still open is deleted with the window after this part of the object is
+    // gone: it must not report its end here.
+    if (m_selection) {
+        disconnect(m_selection, nullptr, this, nullptr);
+    }
+}
 
 void MainViewController::setVault(std::shared_ptr<Vault> vault) {
     m_vault = std::move(vault);
@@ -33,6 +44,46 @@ void MainViewController::setVault(std::shared_ptr<Vault> vault) {
         defaults.setString(vaultPathKey, m_vault->path());
         defaults.setInteger(vaultHostKey, static_cast<int>(m_vault->host()));
         defaults.synchronize();
+    }
+    showVaultIdentity();
+}
+
+void MainViewController::showVaultIdentity() {
+    QString name;
+    if (m_vault) {
+        name = QString::fromStdString(
+            VaultName::of(m_vault->path(), m_vault->host(), QDir::homePath().toStdString()));
+    }
+    if (QWidget* root = isViewLoaded() ? view() : nullptr; root != nullptr && root->isWindow()) {
+        root->setWindowTitle(name.isEmpty() ? QStringLiteral("Vorrel")
+                                            : QStringLiteral("Vorrel – ") + name);
+    }
+    if (m_authViewController) {
+        m_authViewController->showVaultName(name, m_vault ? QString::fromStdString(m_vault->path())
+                                                          : QString());
+        if (m_vault) {
+            m_authViewController->showChooseVault(false);
+        }
+    }
+}
+
+void MainViewController::chooseVault(QObject* sender) {
+    performSegueWithIdentifier("vaultSelect", sender);
+}
+
+void MainViewController::openOtherVault(QObject* /*sender*/) {
+    std::shared_ptr<Vault> chosen = VaultFolderChooser::choose(view());
+    if (!chosen) {
+        return;
+    }
+    // The vault open so far is locked first: its panes, its copy on the clipboard, its key and
+    // its items go, as with Ctrl+L.
+    lockVault();
+    setVault(std::move(chosen));
+    if (m_authViewController && m_authViewController->passwordField()) {
+        m_authViewController->clearUnlockFailure();
+        SecretText::clear(m_authViewController->passwordField());
+        m_authViewController->passwordField()->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -129,7 +180,10 @@ bool MainViewController::unlockVault(const std::string& password) {
     }
     {
         const WaitCursor waiting;
-        if (!m_vault->authenticate(password)) {
+        if (const auto unlocked = m_vault->authenticate(password); !unlocked) {
+            if (m_authViewController) {
+                m_authViewController->showUnlockFailure(UnlockFailureText::of(unlocked.error()));
+            }
             return false;
         }
     }
@@ -137,12 +191,12 @@ bool MainViewController::unlockVault(const std::string& password) {
     return true;
 }
 
-std::shared_ptr<const EncryptionKey> MainViewController::unlockEntry() const {
+std::expected<std::shared_ptr<const EncryptionKey>, Vault::AuthenticateError>
+MainViewController::unlockEntry() const {
     if (!m_vault) {
-        return nullptr;
+        return std::unexpected(Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile);
     }
-    auto entry = m_vault->unlockEntry();
-    return entry ? std::move(*entry) : nullptr;
+    return m_vault->unlockEntry();
 }
 
 bool MainViewController::completeUnlock(const std::shared_ptr<Vault>& vault, SecretBytes vaultKey) {
@@ -188,6 +242,14 @@ void MainViewController::prepareForSegue(const Segue& segue, QObject* /*sender*/
     if (identifier == "vaultSelect") {
         if (auto* selection = segue.destinationAs<VaultSelectionViewController>()) {
             selection->setMainViewController(this);
+            m_selection = selection;
+            // Closed without a choice: the unlock scene offers the choice again instead of a
+            // field that cannot unlock anything.
+            connect(selection, &QObject::destroyed, this, [this] {
+                if (!m_vault && m_authViewController) {
+                    m_authViewController->showChooseVault(true);
+                }
+            });
         }
     } else if (identifier == "authEmbed") {
         if (auto* auth = segue.destinationAs<AuthViewController>()) {

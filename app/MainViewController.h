@@ -3,13 +3,16 @@
 #include "discovery/VaultSelectionDelegate.h"
 #include "toolkit/ViewController.h"
 #include "vault/SecretBytes.h"
+#include "vault/Vault.h"
 
+#include <expected>
 #include <memory>
 #include <string>
 
 #include <QPointer>
 #include <QWidget>
 
+class AuthViewController;
 class EncryptionKey;
 class InactivityTimer;
 class QAction;
@@ -24,7 +27,8 @@ struct Preferences;
 // remembered vault from the settings each time the root view appears (or presents the selection
 // scene when none is remembered), unlocks that vault for the unlock scene, and then embeds the
 // browser with the same vault object. The only writer of the settings "vaultPath" and
-// "vaultHost" (QSettings through Defaults).
+// "vaultHost" (QSettings through Defaults). The window's title names the vault
+// ("Vorrel – NAME"); "Open Other Vault…" (Ctrl+O) switches to a vault folder chosen anywhere.
 //
 // Segues of the root scene: "authEmbed" (embeds the unlock scene while the view loads),
 // "vaultEmbed" (embeds the browser; refused until the vault is unlocked), "vaultSelect"
@@ -61,23 +65,30 @@ public:
     }
 
     // Restores the vault from complete, usable settings (a text "vaultPath" and a "vaultHost" of
-    // 1 or 2), or presents the selection scene. Reads nothing but the settings.
+    // 1, 2 or 3), or presents the selection scene. Reads nothing but the settings.
     virtual void initVault();
     void viewDidAppear() override;
     void viewDidLoad() override;
     // Unlocks the vault with the master password; on success hides the unlock container and
     // embeds the browser. False, with nothing changed, when there is no vault or it does not
-    // unlock.
+    // unlock; then the unlock scene shows why.
     virtual bool unlockVault(const std::string& password);
 
     // The same unlock in two halves, for a key derivation on another thread (AuthViewController).
-    // The key file's entry to unwrap, read afresh from the current vault; null when there is no
-    // vault or its key file cannot be read or parsed.
-    virtual std::shared_ptr<const EncryptionKey> unlockEntry() const;
+    // The key file's entry to unwrap, read afresh from the current vault; or why there is none
+    // (no vault counts as a key file that cannot be read).
+    virtual std::expected<std::shared_ptr<const EncryptionKey>, Vault::AuthenticateError>
+    unlockEntry() const;
     // Stores the unwrapped key in `vault` and, as unlockVault does on success, hides the unlock
     // container and embeds the browser. False, with nothing changed, when `vault` is no longer
     // the current vault (another was chosen meanwhile).
     virtual bool completeUnlock(const std::shared_ptr<Vault>& vault, SecretBytes vaultKey);
+    // Presents "Choose a Vault" again (the unlock scene's "Choose a Vault…").
+    virtual void chooseVault(QObject* sender);
+    // "Open Other Vault…" (Ctrl+O): a folder chooser; an acceptable vault folder becomes the
+    // vault (remembered, locked), and the unlock scene asks for its password, also when another
+    // vault was open.
+    virtual void openOtherVault(QObject* sender);
     bool shouldPerformSegueWithIdentifier(const std::string& identifier, QObject* sender) override;
     void prepareForSegue(const Segue& segue, QObject* sender) override;
 
@@ -103,8 +114,11 @@ public:
 
 private:
     void showUnlockedVault();
+    void showVaultIdentity();
 
     QPointer<QWidget> m_authContainerView;
+    QPointer<AuthViewController> m_authViewController;
+    QPointer<QObject> m_selection;
     std::shared_ptr<Vault> m_vault;
     bool m_shouldLoadVaultViewController = false;
     bool m_lockOnScreenLock = true;
@@ -113,6 +127,5 @@ private:
     InactivityTimer* m_inactivityTimer;
     QPointer<QAction> m_lockAction;
     QPointer<QAction> m_preferencesAction;
-    QPointer<AuthViewController> m_authViewController;
     QPointer<VaultViewController> m_vaultViewController;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -14,7 +15,11 @@
 #include <tuple>
 #include <utility>
 
+#include <QTimer>
+
 namespace {
+
+constexpr std::chrono::milliseconds foldDelay{200};
 
 using ItemSlot = std::shared_ptr<VaultItem>;
 
@@ -322,13 +327,48 @@ void VaultOutlineViewController::rebuildIndex() {
     m_categories.clear();
     m_categoryItems.clear();
     m_categories.reserve(m_items.size());
+    std::vector<OutlineFilter::Group> groups;
     for (auto& [type, category] : m_items) {
         if (type == tombstoneType) {
             continue;
         }
         m_categories.push_back(&category);
         m_categoryItems.insert(&category);
+        groups.push_back({&category, &category.items()});
     }
+    m_filter.setGroups(std::move(groups));
+    // Folding every title and location takes tens of milliseconds for a large vault: done
+    // shortly after the outline is shown rather than on the first keystroke, and kept out of
+    // the way of the first paint.
+    QTimer::singleShot(foldDelay, this, [this] { m_filter.prepare(); });
+}
+
+void VaultOutlineViewController::setFilterText(const QString& text) {
+    if (m_filter.setText(text) && m_outlineView) {
+        m_outlineView->reloadData();
+        m_outlineView->expandItem(nullptr, true);
+    }
+    if (m_noMatchLabel) {
+        m_noMatchLabel->setVisible(m_filter.active() && m_filter.shown().empty());
+    }
+}
+
+void VaultOutlineViewController::focusSearchField() {
+    if (m_searchField) {
+        m_searchField->setFocus(Qt::ShortcutFocusReason);
+        m_searchField->selectAll();
+    }
+}
+
+void VaultOutlineViewController::moveIntoResults() {
+    if (!m_outlineView) {
+        return;
+    }
+    // Row 0 is the first category shown; the first item is the row below it.
+    if (m_outlineView->itemAtRow(1) != nullptr) {
+        m_outlineView->selectRow(1);
+    }
+    m_outlineView->setFocus(Qt::OtherFocusReason);
 }
 
 VaultOutlineViewController::Category*
@@ -349,9 +389,13 @@ std::shared_ptr<VaultItem> VaultOutlineViewController::vaultItemForOutlineItem(v
 int VaultOutlineViewController::outlineViewNumberOfChildrenOfItem(OutlineView& /*outlineView*/,
                                                                   void* item) {
     if (item == nullptr) {
-        return static_cast<int>(m_categories.size());
+        return static_cast<int>(m_filter.active() ? m_filter.shown().size() : m_categories.size());
     }
     if (const Category* category = categoryForOutlineItem(item)) {
+        if (m_filter.active()) {
+            const OutlineFilter::Shown* shown = m_filter.shownOf(category);
+            return shown ? static_cast<int>(shown->members.size()) : 0;
+        }
         return static_cast<int>(category->items().size());
     }
     return 0;
@@ -360,6 +404,9 @@ int VaultOutlineViewController::outlineViewNumberOfChildrenOfItem(OutlineView& /
 bool VaultOutlineViewController::outlineViewIsItemExpandable(OutlineView& /*outlineView*/,
                                                              void* item) {
     const Category* category = categoryForOutlineItem(item);
+    if (category != nullptr && m_filter.active()) {
+        return m_filter.shownOf(category) != nullptr;
+    }
     return category != nullptr && !category->items().empty();
 }
 
@@ -369,12 +416,28 @@ void* VaultOutlineViewController::outlineViewChildOfItem(OutlineView& /*outlineV
         return nullptr;
     }
     const auto position = static_cast<std::size_t>(index);
+    if (m_filter.active()) {
+        return filteredChildOfItem(position, item);
+    }
     if (item == nullptr) {
         return position < m_categories.size() ? m_categories[position] : nullptr;
     }
     if (Category* category = categoryForOutlineItem(item)) {
         auto& members = category->items();
         return position < members.size() ? &members[position] : nullptr;
+    }
+    return nullptr;
+}
+
+void* VaultOutlineViewController::filteredChildOfItem(std::size_t position, void* item) const {
+    const auto& shown = m_filter.shown();
+    if (item == nullptr) {
+        return position < shown.size() ? shown[position].key : nullptr;
+    }
+    if (const Category* category = categoryForOutlineItem(item)) {
+        const OutlineFilter::Shown* members = m_filter.shownOf(category);
+        return members != nullptr && position < members->members.size() ? members->members[position]
+                                                                        : nullptr;
     }
     return nullptr;
 }

@@ -16,6 +16,7 @@ Scene detailScene() {
         .wire([](Controller& controller, Form& form) {
             controller.setTitleField(form.titleField);
             controller.setTrashLabel(form.trashLabel);
+            controller.setPlaceholderLabel(form.placeholderLabel);
             controller.setWebforms_WebFormsContainerView(form.webforms_WebFormsContainerView);
             controller.setUnsupportedContainerView(form.unsupportedContainerView);
             controller.setFieldsContainerView(form.fieldsContainerView);

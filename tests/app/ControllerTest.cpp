@@ -53,9 +53,10 @@ private:
 // A root controller whose vault has no key file: it only counts the unlock scene's requests.
 class RecordingMainViewController : public MainViewController {
 public:
-    std::shared_ptr<const EncryptionKey> unlockEntry() const override {
+    std::expected<std::shared_ptr<const EncryptionKey>, Vault::AuthenticateError>
+    unlockEntry() const override {
         ++requests;
-        return nullptr;
+        return std::unexpected(Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile);
     }
     mutable int requests = 0;
 };
