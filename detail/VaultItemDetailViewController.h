@@ -10,15 +10,21 @@
 #include <string>
 #include <string_view>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 // The detail side of the browser: shows the selected item's title, makes the container for its
-// kind visible and hands the item to the pane registered for its type (else to the one
-// registered under "unsupported"). The panes are embedded by the segues "itemEmbed-<type>"; the
-// registry refers to them without owning them.
+// kind visible and hands the item to the pane registered for its type, else (for any type but
+// web forms) to the one registered under "fields", else to the one registered under
+// "unsupported". The panes are embedded by the segues "itemEmbed-<key>"; the registry refers to
+// them without owning them.
+//
+// "Show as Text" (showAsTextButton, checkable, and its shortcut) shows the item shown in the
+// unsupported pane instead, that is the payload's whole property-list text, secrets in clear;
+// every item starts in its own pane again.
 class VaultItemDetailViewController : public ViewController {
     Q_OBJECT
 
@@ -28,6 +34,7 @@ public:
     static constexpr std::string_view segueIdentifierPrefix = "itemEmbed-";
     static constexpr std::string_view webFormType = "webforms.WebForm";
     static constexpr std::string_view unsupportedKey = "unsupported";
+    static constexpr std::string_view fieldsKey = "fields";
 
     explicit VaultItemDetailViewController(QObject* parent = nullptr);
     ~VaultItemDetailViewController() override;
@@ -44,6 +51,10 @@ public:
     }
     virtual QWidget* unsupportedContainerView() const { return m_unsupportedContainerView; }
     virtual void setUnsupportedContainerView(QWidget* view) { m_unsupportedContainerView = view; }
+    virtual QWidget* fieldsContainerView() const { return m_fieldsContainerView; }
+    virtual void setFieldsContainerView(QWidget* view) { m_fieldsContainerView = view; }
+    virtual QAbstractButton* showAsTextButton() const { return m_showAsTextButton; }
+    virtual void setShowAsTextButton(QAbstractButton* button) { m_showAsTextButton = button; }
     // Empty until viewDidLoad builds it.
     virtual const QList<QPointer<QWidget>>& containerViews() const { return m_containerViews; }
     virtual void setContainerViews(QList<QPointer<QWidget>> views) {
@@ -59,11 +70,23 @@ public:
     virtual void showItem(std::shared_ptr<VaultItem> item);
     void prepareForSegue(const Segue& segue, QObject* sender) override;
 
+    // Switches between the item's own pane and its text (the button's state, or the other view
+    // when the sender is not the button: the shortcut). Does nothing while no item is shown.
+    virtual void showAsTextAction(QObject* sender);
+    bool showsText() const { return m_showsText; }
+
 private:
+    void showContainer(QWidget* visible);
+    void loadInto(std::string_view key, const std::shared_ptr<VaultItem>& shown);
+    void setShowsText(bool shows);
+
     std::shared_ptr<VaultItem> m_item;
     QPointer<QLabel> m_titleField;
     QPointer<QWidget> m_webforms_WebFormsContainerView;
     QPointer<QWidget> m_unsupportedContainerView;
+    QPointer<QWidget> m_fieldsContainerView;
+    QPointer<QAbstractButton> m_showAsTextButton;
+    bool m_showsText = false;
     QList<QPointer<QWidget>> m_containerViews;
     Registry m_subDetailViewControllers;
 };

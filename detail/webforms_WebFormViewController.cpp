@@ -1,10 +1,16 @@
 #include "detail/webforms_WebFormViewController.h"
 
+#include "content/ItemContent.h"
 #include "content/WebFormFields.h"
+#include "detail/ItemFieldRows.h"
 #include "detail/PasswordAccessibilityGuard.h"
 #include "detail/PopoverLabelViewController.h"
 #include "detail/SelectionCopyFilter.h"
 #include "toolkit/Pasteboard.h"
+#include "vault/JsonMember.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include <QDesktopServices>
 #include <QMetaObject>
@@ -45,6 +51,21 @@ void webforms_WebFormViewController::viewDidLoad() {
         // A tab stop only while it shows a link (see showWebsite).
         field->setFocusPolicy(Qt::ClickFocus);
     }
+    if (QScrollArea* more = moreFieldsView()) {
+        auto* rows = new ItemFieldRows;
+        more->setWidget(rows);
+        more->setWidgetResizable(true);
+        m_moreRows = rows;
+        connect(rows, &ItemFieldRows::copyRequested, this,
+                [this](const QString& text) { copyMoreText(text); });
+        connect(rows, &ItemFieldRows::revealRequested, this,
+                [this](const QString& text, QWidget* anchor) { revealMoreText(text, anchor); });
+        connect(rows, &ItemFieldRows::webAddressActivated, this, [](const QUrl& url) {
+            if (ItemFieldRows::isWebAddress(url)) {
+                QDesktopServices::openUrl(url);
+            }
+        });
+    }
 }
 
 void webforms_WebFormViewController::clearInfo() {
@@ -61,6 +82,9 @@ void webforms_WebFormViewController::clearInfo() {
         field->clear();
         // Plain text has nothing for the keyboard: no tab stop, but a click still selects text.
         field->setFocusPolicy(Qt::ClickFocus);
+    }
+    if (m_moreRows) {
+        m_moreRows->clear();
     }
 }
 
@@ -80,6 +104,70 @@ void webforms_WebFormViewController::displayInfo(const nlohmann::json& info) {
     } else if (fields.website) {
         showWebsite(QString::fromStdString(*fields.website));
     }
+    showMoreInfo(info);
+}
+
+QString webforms_WebFormViewController::notesCaption() {
+    return tr("Notes");
+}
+
+QString webforms_WebFormViewController::websiteCaption() {
+    return tr("website");
+}
+
+void webforms_WebFormViewController::showMoreInfo(const nlohmann::json& info) {
+    if (!m_moreRows) {
+        return;
+    }
+    std::vector<ItemSection> sections;
+    // The first website has its own row above; every further one is a row here.
+    ItemSection websites;
+    if (const nlohmann::json* urls = arrayMember(info, "URLs"); urls != nullptr) {
+        for (std::size_t index = 1; index < urls->size(); ++index) {
+            const std::string* url = stringMember((*urls)[index], "url");
+            if (url == nullptr || url->empty()) {
+                continue;
+            }
+            ItemField website;
+            const std::string* label = stringMember((*urls)[index], "label");
+            website.label =
+                label != nullptr && !label->empty() ? *label : websiteCaption().toStdString();
+            website.value = *url;
+            website.kind = ItemField::Kind::URL;
+            websites.fields.push_back(std::move(website));
+        }
+    }
+    if (!websites.fields.empty()) {
+        sections.push_back(std::move(websites));
+    }
+    ItemContent content = readItemContent(info);
+    // A login's flat members are its form's workings, not fields of its own.
+    if (content.sectioned) {
+        std::ranges::move(content.sections, std::back_inserter(sections));
+    }
+    m_moreRows->setSections(sections);
+    if (content.notes) {
+        m_moreRows->addParagraph(notesCaption(), QString::fromStdString(*content.notes));
+    }
+}
+
+void webforms_WebFormViewController::copyMoreText(const QString& text) {
+    Pasteboard::clearContents();
+    Pasteboard::writeString(text);
+    showCopiedHUD();
+}
+
+void webforms_WebFormViewController::revealMoreText(const QString& text, QWidget* anchor) {
+    QWidget* revealAnchor = fieldRevealAnchor();
+    if (revealAnchor == nullptr || anchor == nullptr || revealAnchor->parentWidget() == nullptr) {
+        return;
+    }
+    // The popover opens below its anchor: put the anchor where the pressed button is.
+    QWidget* within = revealAnchor->parentWidget();
+    revealAnchor->setGeometry(QRect(anchor->mapTo(within, QPoint(0, 0)), anchor->size()));
+    m_pendingReveal = text;
+    performSegueWithIdentifier(fieldRevealSegue, anchor);
+    m_pendingReveal.clear();
 }
 
 void webforms_WebFormViewController::showWebsite(const QString& address) {
@@ -159,6 +247,12 @@ void webforms_WebFormViewController::hideHudLater() {
 }
 
 void webforms_WebFormViewController::prepareForSegue(const Segue& segue, QObject* /*sender*/) {
+    if (segue.identifier() == fieldRevealSegue) {
+        if (auto* popover = segue.destinationAs<PopoverLabelViewController>()) {
+            popover->setStringValue(m_pendingReveal);
+        }
+        return;
+    }
     if (segue.identifier() != "popover") {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "detail/ItemFieldRows.h"
 #include "detail/VaultItemDetailSubViewController.h"
 #include "toolkit/ProgressHud.h"
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <QUrl>
 
@@ -66,10 +68,27 @@ public:
 
     void viewDidLoad() override;
 
+    // Below the website: every further website, the sections' fields and the notes, as the
+    // fields pane shows them (in moreFieldsView); a concealed one is revealed through the segue
+    // "fieldPopover", whose hidden anchor moves onto the pressed Reveal button first.
+    static constexpr const char* fieldRevealSegue = "fieldPopover";
+    virtual QScrollArea* moreFieldsView() const { return m_moreFieldsView; }
+    virtual void setMoreFieldsView(QScrollArea* view) { m_moreFieldsView = view; }
+    virtual QWidget* fieldRevealAnchor() const { return m_fieldRevealAnchor; }
+    virtual void setFieldRevealAnchor(QWidget* anchor) { m_fieldRevealAnchor = anchor; }
+    // The rows below the website; exist once the view has loaded.
+    ItemFieldRows* moreRows() const { return m_moreRows; }
+    static QString notesCaption();
+    static QString websiteCaption();
+
 protected:
     void clearInfo() override;
 
 private:
+    void showMoreInfo(const nlohmann::json& info);
+    void copyMoreText(const QString& text);
+    void revealMoreText(const QString& text, QWidget* anchor);
+
     void copyFieldText(const QLineEdit* field);
     void showWebsite(const QString& address);
     void hideHudLater();
@@ -81,4 +100,8 @@ private:
     QPointer<ProgressHud> m_hud;
     QUrl m_websiteUrl;
     SelectionCopyFilter* m_copyFilter = nullptr;
+    QPointer<QScrollArea> m_moreFieldsView;
+    QPointer<QWidget> m_fieldRevealAnchor;
+    QPointer<ItemFieldRows> m_moreRows;
+    QString m_pendingReveal;
 };

@@ -42,10 +42,15 @@ VaultItem::initWithVault(std::weak_ptr<Vault> vault, nlohmann::json array) {
     if (!isSafeFileName(row[0].get_ref<const std::string&>())) {
         return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
     }
-    return std::make_shared<VaultItem>(
+    auto item = std::make_shared<VaultItem>(
         Token{}, std::move(vault), std::move(row[0].get_ref<std::string&>()),
         std::move(row[1].get_ref<std::string&>()), std::move(row[2].get_ref<std::string&>()),
         std::move(row[3].get_ref<std::string&>()));
+    if (constexpr std::size_t folderElement = 5;
+        row.size() > folderElement && row[folderElement].is_string()) {
+        item->setFolderIdentifier(std::move(row[folderElement].get_ref<std::string&>()));
+    }
+    return item;
 }
 
 std::string VaultItem::dataPath() const {

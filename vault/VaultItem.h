@@ -48,6 +48,10 @@ public:
     virtual void setTitle(std::string title) { m_title = std::move(title); }
     virtual const std::string& urlString() const { return m_urlString; }
     virtual void setUrlString(std::string urlString) { m_urlString = std::move(urlString); }
+    // Element 5 of the index row when it is a string: the identifier of the folder the item is
+    // filed in; empty for an item in no folder.
+    virtual const std::string& folderIdentifier() const { return m_folderIdentifier; }
+    virtual void setFolderIdentifier(std::string folder) { m_folderIdentifier = std::move(folder); }
 
     // Makes an item from one index row: an array whose first four elements are strings
     // (identifier, type, title, location); further elements are ignored. The strings are moved
@@ -76,4 +80,5 @@ private:
     std::string m_type;
     std::string m_title;
     std::string m_urlString;
+    std::string m_folderIdentifier;
 };

@@ -1,19 +1,31 @@
 #include "detail/VaultItemDetailViewController.h"
+#include "toolkit/Actions.h"
 #include "toolkit/Scene.h"
 #include "toolkit/SceneBuilder.h"
 #include "ui_DetailScene.h"
 
-// The detail side of the browser: the item's title over two pane containers, one per kind of
-// pane. The segue identifiers name the item type each pane is registered for.
+#include <QAction>
+
+// The detail side of the browser: the item's title and the "Show as Text" switch (also Ctrl+T)
+// over three pane containers, one per kind of pane. The segue identifiers name the item type (or
+// the shared key) each pane is registered for.
 Scene detailScene() {
     using Form = Ui::DetailScene;
-    return SceneBuilder<VaultItemDetailViewController, Form>("Detail")
-        .wire([](VaultItemDetailViewController& controller, Form& form) {
+    using Controller = VaultItemDetailViewController;
+    return SceneBuilder<Controller, Form>("Detail")
+        .wire([](Controller& controller, Form& form) {
             controller.setTitleField(form.titleField);
             controller.setWebforms_WebFormsContainerView(form.webforms_WebFormsContainerView);
             controller.setUnsupportedContainerView(form.unsupportedContainerView);
+            controller.setFieldsContainerView(form.fieldsContainerView);
+            controller.setShowAsTextButton(form.showAsTextButton);
+            connectAction(form.showAsTextButton, controller, &Controller::showAsTextAction);
+            QAction* shortcut = form.showAsTextShortcut;
+            QObject::connect(shortcut, &QAction::triggered, &controller,
+                             [&controller, shortcut] { controller.showAsTextAction(shortcut); });
         })
         .embed("itemEmbed-webforms.WebForm", "WebForm", &Form::webforms_WebFormsContainerView)
         .embed("itemEmbed-unsupported", "Unsupported", &Form::unsupportedContainerView)
+        .embed("itemEmbed-fields", "Fields", &Form::fieldsContainerView)
         .build();
 }

@@ -19,6 +19,9 @@ Scene webFormScene() {
             controller.setPasswordField(form.passwordField);
             controller.setPasswordRevealButton(form.passwordRevealButton);
             controller.setWebsiteField(form.websiteField);
+            controller.setMoreFieldsView(form.moreFieldsView);
+            controller.setFieldRevealAnchor(form.fieldRevealAnchor);
+            form.fieldRevealAnchor->hide();
             connectAction(form.usernameCopyButton, controller, &Controller::usernameCopyAction);
             connectAction(form.passwordCopyButton, controller, &Controller::passwordCopyAction);
             connectAction(form.passwordRevealButton, controller, &Controller::passwordRevealAction);
@@ -36,5 +39,6 @@ Scene webFormScene() {
                              [&controller] { controller.openWebsite(); });
         })
         .popover("popover", "Popover", &Form::passwordRevealButton)
+        .popover(Controller::fieldRevealSegue, "Popover", &Form::fieldRevealAnchor)
         .build();
 }

@@ -35,20 +35,25 @@ TEST(DetailContainer, BothContainersHiddenUntilTheFirstItem) {
     ASSERT_NE(scene.detail, nullptr);
     ASSERT_NE(scene.webForm, nullptr) << "the web form pane is registered by its segue";
     ASSERT_NE(scene.unsupported, nullptr) << "the unsupported pane is registered by its segue";
-    EXPECT_EQ(scene.detail->subDetailViewControllers().size(), 2U);
-    ASSERT_EQ(scene.detail->containerViews().size(), 2);
+    ASSERT_NE(scene.fields, nullptr) << "the fields pane is registered by its segue";
+    EXPECT_EQ(scene.detail->subDetailViewControllers().size(), 3U);
+    ASSERT_EQ(scene.detail->containerViews().size(), 3);
     EXPECT_EQ(scene.detail->containerViews()[0], scene.detail->webforms_WebFormsContainerView());
     EXPECT_EQ(scene.detail->containerViews()[1], scene.detail->unsupportedContainerView());
+    EXPECT_EQ(scene.detail->containerViews()[2], scene.detail->fieldsContainerView());
     EXPECT_TRUE(scene.detail->webforms_WebFormsContainerView()->isHidden());
     EXPECT_TRUE(scene.detail->unsupportedContainerView()->isHidden());
+    EXPECT_TRUE(scene.detail->fieldsContainerView()->isHidden());
+    EXPECT_TRUE(scene.detail->showAsTextButton()->isHidden());
     // The panes are children of the container, as the embed segues placed them.
     EXPECT_EQ(scene.webForm->parentViewController(), scene.detail);
     EXPECT_EQ(scene.unsupported->parentViewController(), scene.detail);
+    EXPECT_EQ(scene.fields->parentViewController(), scene.detail);
 }
 
 struct VisibilityCase {
     const char* type;
-    bool webForm; // else the unsupported container and pane
+    bool webForm; // else the fields container and pane
 };
 
 class DetailContainerVisibility : public testing::TestWithParam<VisibilityCase> {};
@@ -69,10 +74,11 @@ TEST_P(DetailContainerVisibility, ContainerAndPaneFollowTheType) {
     EXPECT_FALSE(scene.detail->titleField()->isHidden());
     EXPECT_EQ(scene.detail->titleField()->text(), QStringLiteral("Shown title"));
     EXPECT_EQ(scene.detail->webforms_WebFormsContainerView()->isHidden(), !tested.webForm);
-    EXPECT_EQ(scene.detail->unsupportedContainerView()->isHidden(), tested.webForm);
+    EXPECT_EQ(scene.detail->fieldsContainerView()->isHidden(), tested.webForm);
+    EXPECT_TRUE(scene.detail->unsupportedContainerView()->isHidden());
     VaultItemDetailSubViewController* receiver =
         tested.webForm ? static_cast<VaultItemDetailSubViewController*>(scene.webForm)
-                       : scene.unsupported;
+                       : scene.fields;
     EXPECT_EQ(receiver->item(), item);
     EXPECT_EQ(item->infoCalls(), 1) << "loaded exactly once, by one pane";
 }
@@ -86,8 +92,34 @@ INSTANTIATE_TEST_SUITE_P(Types, DetailContainerVisibility,
                                          VisibilityCase{"", false}),
                          [](const testing::TestParamInfo<VisibilityCase>& tested) {
                              return "Case" + std::to_string(tested.index) +
-                                    (tested.param.webForm ? "WebForm" : "Unsupported");
+                                    (tested.param.webForm ? "WebForm" : "Fields");
                          });
+
+TEST(DetailContainerRegistry, WithoutAFieldsPaneOtherTypesGoToUnsupported) {
+    VaultItemDetailViewController detail;
+    RecordingPane unsupported;
+    RecordingPane webForms;
+    registerPane(detail, "itemEmbed-unsupported", &unsupported);
+    registerPane(detail, "itemEmbed-webforms.WebForm", &webForms);
+    auto note = FakeItem::withPayload("securenotes.SecureNote", "Note", nlohmann::json::object());
+    detail.showItem(note);
+    ASSERT_EQ(unsupported.loaded.size(), 1U);
+    EXPECT_EQ(unsupported.loaded.front(), note);
+
+    // Logins never go to the fields pane, even when theirs is gone.
+    RecordingPane fields;
+    registerPane(detail, "itemEmbed-fields", &fields);
+    detail.setSubDetailViewControllers([&] {
+        auto registry = detail.subDetailViewControllers();
+        registry.erase("webforms.WebForm");
+        return registry;
+    }());
+    detail.showItem(FakeItem::login("L", nlohmann::json::object()));
+    EXPECT_TRUE(fields.loaded.empty());
+    EXPECT_EQ(unsupported.loaded.size(), 2U);
+    detail.showItem(note);
+    EXPECT_EQ(fields.loaded.size(), 1U);
+}
 
 TEST(DetailContainer, ShowingNothingHidesOnlyTheTitle) {
     LoadedDetail scene = loadDetailScene();

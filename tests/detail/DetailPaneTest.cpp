@@ -152,10 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DetailPaneFailures, TheUnsupportedPaneDropsThePreviousText) {
     LoadedDetail scene = loadDetailScene();
-    scene.detail->showItem(
+    scene.showAsText(
         FakeItem::withPayload("securenotes.SecureNote", "Note", R"({"notesPlain": "old"})"_json));
     ASSERT_TRUE(scene.unsupported->rawJSONScrollView()->toPlainText().contains(u"old"));
-    scene.detail->showItem(FakeItem::failing("securenotes.SecureNote", DecryptError::VaultLocked));
+    scene.showAsText(FakeItem::failing("securenotes.SecureNote", DecryptError::VaultLocked));
     EXPECT_TRUE(scene.unsupported->rawJSONScrollView()->toPlainText().isEmpty());
     EXPECT_FALSE(scene.unsupported->failureLabel()->isHidden());
     EXPECT_EQ(scene.unsupported->failureLabel()->text(), QStringLiteral("The vault is locked."));

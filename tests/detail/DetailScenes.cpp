@@ -6,13 +6,14 @@
 Scene detailScene();
 Scene webFormScene();
 Scene unsupportedScene();
+Scene fieldsScene();
 Scene popoverScene();
 
 namespace detailtests {
 
 const Storyboard& detailStoryboard() {
-    static const Storyboard storyboard(
-        "Detail", {detailScene(), webFormScene(), unsupportedScene(), popoverScene()});
+    static const Storyboard storyboard("Detail", {detailScene(), webFormScene(), unsupportedScene(),
+                                                  fieldsScene(), popoverScene()});
     return storyboard;
 }
 
@@ -31,7 +32,15 @@ LoadedDetail loadDetailScene() {
     if (auto found = registry.find("unsupported"); found != registry.end()) {
         loaded.unsupported = dynamic_cast<UnsupportedViewController*>(found->second.value());
     }
+    if (auto found = registry.find("fields"); found != registry.end()) {
+        loaded.fields = dynamic_cast<ItemFieldsViewController*>(found->second.value());
+    }
     return loaded;
+}
+
+void LoadedDetail::showAsText(std::shared_ptr<VaultItem> item) const {
+    detail->showItem(std::move(item));
+    detail->showAsTextAction(nullptr);
 }
 
 bool LoadedDetail::showActive() const {

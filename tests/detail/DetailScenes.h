@@ -1,5 +1,6 @@
 #pragma once
 
+#include "detail/ItemFieldsViewController.h"
 #include "detail/UnsupportedViewController.h"
 #include "detail/VaultItemDetailViewController.h"
 #include "detail/webforms_WebFormViewController.h"
@@ -29,11 +30,15 @@ struct LoadedDetail {
     VaultItemDetailViewController* detail = nullptr;
     webforms_WebFormViewController* webForm = nullptr;
     UnsupportedViewController* unsupported = nullptr;
+    ItemFieldsViewController* fields = nullptr;
 
     QWidget* view() const { return detail->view(); }
     // Shows the scene as the active window (shortcuts and popovers need one). False when the
     // platform never activated it.
     bool showActive() const;
+    // Shows the item, then switches to its text ("Show as Text"), which the unsupported pane
+    // shows.
+    void showAsText(std::shared_ptr<VaultItem> item) const;
 };
 
 LoadedDetail loadDetailScene();

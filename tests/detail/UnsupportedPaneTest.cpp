@@ -10,6 +10,8 @@ namespace detailtests {
 namespace {
 using namespace nlohmann::literals;
 
+// Every item type but logins has the fields pane; the unsupported pane shows an item's text when
+// the user switches to it ("Show as Text").
 class UnsupportedPane : public testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(scene.unsupported, nullptr); }
@@ -20,7 +22,7 @@ protected:
 };
 
 TEST_F(UnsupportedPane, ShowsTheWholePayloadAsAPropertyList) {
-    scene.detail->showItem(FakeItem::withPayload("wallet.financial.CreditCard", "Visa", R"({
+    scene.showAsText(FakeItem::withPayload("wallet.financial.CreditCard", "Visa", R"({
         "cardholder": "Ann Example",
         "sections": [{"name": "details", "fields": [{"k": "ccnum", "v": "4111 1111", "n": 3}]}],
         "expiry": {"month": 12, "year": 2030},
@@ -54,20 +56,20 @@ TEST_F(UnsupportedPane, ShowsTheWholePayloadAsAPropertyList) {
 }
 
 TEST_F(UnsupportedPane, TheNextItemReplacesTheTextEntirely) {
-    scene.detail->showItem(
+    scene.showAsText(
         FakeItem::withPayload("securenotes.SecureNote", "First",
                               R"({"notesPlain": "first secret", "extra": [1, 2]})"_json));
-    scene.detail->showItem(
+    scene.showAsText(
         FakeItem::withPayload("identities.Identity", "Second", R"({"city": "Oslo"})"_json));
     EXPECT_EQ(shown(), QStringLiteral("{\n    city = Oslo;\n}"));
 
-    scene.detail->showItem(
+    scene.showAsText(
         FakeItem::withPayload("identities.Identity", "Empty", nlohmann::json::object()));
     EXPECT_EQ(shown(), QStringLiteral("{\n}"));
 }
 
 TEST_F(UnsupportedPane, ALoginKeepsTheLastTextHidden) {
-    scene.detail->showItem(
+    scene.showAsText(
         FakeItem::withPayload("passwords.Password", "P", R"({"password": "kept"})"_json));
     scene.detail->showItem(FakeItem::login("L", R"({"fields": []})"_json));
     EXPECT_TRUE(scene.detail->unsupportedContainerView()->isHidden());

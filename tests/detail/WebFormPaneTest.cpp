@@ -449,7 +449,7 @@ TEST_F(WebFormPaneInWindow, SelectedTextIsCopiedInsteadWithTheHint) {
 TEST_F(WebFormPaneInWindow, ShortcutsRestWhileAnotherKindOfItemIsShown) {
     show(R"({"fields": [{"name": "username", "value": "ann"},
                         {"name": "password", "value": "s3cret"}]})"_json);
-    scene.detail->showItem(
+    scene.showAsText(
         FakeItem::withPayload("securenotes.SecureNote", "Note", R"({"notesPlain": "text"})"_json));
     fillClipboard(QStringLiteral("untouched"));
     QWidget* text = scene.unsupported->rawJSONScrollView();

@@ -5,6 +5,8 @@
 #include "app/MainViewController.h"
 #include "app/VaultOutlineViewController.h"
 #include "app/VaultViewController.h"
+#include "detail/ItemFieldRows.h"
+#include "detail/ItemFieldsViewController.h"
 #include "detail/UnsupportedViewController.h"
 #include "detail/VaultItemDetailViewController.h"
 #include "detail/webforms_WebFormViewController.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -187,6 +190,22 @@ QString AppSession::shownText() const {
         browser() != nullptr ? browser()->vaultItemDetailViewController() : nullptr;
     if (detail == nullptr) {
         return {};
+    }
+    // The pane of the visible container: the fields pane's rows (or its text, for an item with
+    // nothing structured), else the unsupported pane's text.
+    if (auto* pane = childOf<ItemFieldsViewController>(*detail);
+        pane != nullptr && !detail->fieldsContainerView()->isHidden()) {
+        if (!pane->textView()->isHidden()) {
+            return pane->textView()->toPlainText();
+        }
+        QStringList texts;
+        for (const QLabel* label : pane->rows()->valueLabels()) {
+            texts.append(label->text());
+        }
+        for (const QLabel* label : pane->rows()->paragraphLabels()) {
+            texts.append(label->text());
+        }
+        return texts.join(QLatin1Char('\n'));
     }
     if (auto* pane = childOf<UnsupportedViewController>(*detail)) {
         return pane->rawJSONScrollView()->toPlainText();

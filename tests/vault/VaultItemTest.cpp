@@ -34,6 +34,22 @@ TEST(VaultItem, TakesTheFirstFourElementsOfARow) {
     EXPECT_EQ((*item)->urlString(), "");
 }
 
+TEST(VaultItem, ElementFiveNamesTheFolderWhenItIsAString) {
+    const auto vault = Vault::initWithPath("/v", Vault::Host::Dropbox);
+    const std::pair<json, std::string> rows[] = {
+        {json::array({"ID", "t", "x", "", 0, "F1", 0, "N"}), "F1"},
+        {json::array({"ID", "t", "x", "", 0, ""}), ""},
+        {json::array({"ID", "t", "x", "", 0, 7}), ""},
+        {json::array({"ID", "t", "x", "", 0}), ""},
+        {json::array({"ID", "t", "x", ""}), ""},
+    };
+    for (const auto& [row, folder] : rows) {
+        const auto item = VaultItem::initWithVault(vault, row);
+        ASSERT_TRUE(item) << row.dump();
+        EXPECT_EQ((*item)->folderIdentifier(), folder) << row.dump();
+    }
+}
+
 TEST(VaultItem, RefusesMalformedRows) {
     const auto vault = Vault::initWithPath("/v", Vault::Host::Dropbox);
     const json rows[] = {

@@ -1,0 +1,281 @@
+#include "content/ItemContent.h"
+
+#include "vault/JsonMember.h"
+
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <set>
+
+namespace {
+
+using Kind = ItemField::Kind;
+
+// Dates beyond these (about ±3000 years) are no calendar dates anyone stored; they show as the
+// number they are instead of overflowing time_t or the year.
+constexpr double maxDateSeconds = 1e11;
+
+// The decimal text of a number or the text of a string; empty for every other value.
+std::string scalarText(const nlohmann::json& value) {
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (value.is_number_integer() || value.is_number_unsigned() || value.is_number_float()) {
+        return value.dump();
+    }
+    return {};
+}
+
+// A whole number held as a number or as a string of decimal digits.
+std::optional<double> numberValue(const nlohmann::json& value) {
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+    }
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != text.npos) {
+            return std::nullopt;
+        }
+        return std::stod(text);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> localDate(const nlohmann::json& value) {
+    const auto seconds = numberValue(value);
+    if (!seconds || std::fabs(*seconds) > maxDateSeconds) {
+        return std::nullopt;
+    }
+    const auto time = static_cast<std::time_t>(*seconds);
+    std::tm local{};
+    if (localtime_r(&time, &local) == nullptr) {
+        return std::nullopt;
+    }
+    char text[32];
+    if (std::strftime(text, sizeof text, "%Y-%m-%d", &local) == 0) {
+        return std::nullopt;
+    }
+    return std::string(text);
+}
+
+std::optional<std::string> monthYear(const nlohmann::json& value) {
+    const auto number = numberValue(value);
+    if (!number || *number < 101 || *number > 999912 || std::floor(*number) != *number) {
+        return std::nullopt;
+    }
+    const auto whole = static_cast<int>(*number);
+    const int month = whole % 100;
+    if (month < 1 || month > 12) {
+        return std::nullopt;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%d", month, whole / 100);
+    return std::string(text);
+}
+
+std::string addressLines(const nlohmann::json& address) {
+    std::string lines;
+    for (const char* part : {"street", "city", "state", "zip", "country"}) {
+        const std::string* text = stringMember(address, part);
+        if (text == nullptr || text->empty()) {
+            continue;
+        }
+        if (!lines.empty()) {
+            lines += '\n';
+        }
+        lines += *text;
+    }
+    return lines;
+}
+
+Kind kindOf(const std::string* k) {
+    if (k == nullptr) {
+        return Kind::Text;
+    }
+    static const std::pair<std::string_view, Kind> kinds[] = {
+        {"concealed", Kind::Concealed}, {"email", Kind::Email},
+        {"phone", Kind::Phone},         {"URL", Kind::URL},
+        {"date", Kind::Date},           {"monthYear", Kind::MonthYear},
+        {"address", Kind::Address},     {"menu", Kind::Menu},
+        {"cctype", Kind::Menu},         {"gender", Kind::Menu},
+    };
+    for (const auto& [name, kind] : kinds) {
+        if (*k == name) {
+            return kind;
+        }
+    }
+    return Kind::Text;
+}
+
+std::optional<ItemField> sectionField(const nlohmann::json& element) {
+    if (!element.is_object()) {
+        return std::nullopt;
+    }
+    ItemField field;
+    if (const std::string* title = stringMember(element, "t");
+        title != nullptr && !title->empty()) {
+        field.label = *title;
+    } else if (const std::string* name = stringMember(element, "n")) {
+        field.label = *name;
+    }
+    field.kind = kindOf(stringMember(element, "k"));
+    const nlohmann::json* value = member(element, "v");
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::string> formed;
+    switch (field.kind) {
+    case Kind::Date:
+        formed = localDate(*value);
+        break;
+    case Kind::MonthYear:
+        formed = monthYear(*value);
+        break;
+    case Kind::Address:
+        if (value->is_object()) {
+            formed = addressLines(*value);
+        }
+        break;
+    default:
+        break;
+    }
+    if (formed) {
+        field.value = std::move(*formed);
+    } else {
+        // A date or month that is no such thing still shows what it holds, as text.
+        if (field.kind == Kind::Date || field.kind == Kind::MonthYear ||
+            field.kind == Kind::Address) {
+            field.kind = Kind::Text;
+        }
+        field.value = scalarText(*value);
+    }
+    if (field.value.empty()) {
+        return std::nullopt;
+    }
+    if (const nlohmann::json* attributes = objectMember(element, "a")) {
+        if (const std::string* filter = stringMember(*attributes, "clipboardFilter")) {
+            field.clipboardFilter = *filter;
+        }
+    }
+    return field;
+}
+
+std::vector<ItemSection> readSections(const nlohmann::json& sections) {
+    std::vector<ItemSection> result;
+    for (const auto& element : sections) {
+        if (!element.is_object()) {
+            continue;
+        }
+        ItemSection section;
+        if (const std::string* title = stringMember(element, "title")) {
+            section.title = *title;
+        }
+        if (const nlohmann::json* fields = arrayMember(element, "fields")) {
+            for (const auto& fieldElement : *fields) {
+                if (auto field = sectionField(fieldElement)) {
+                    section.fields.push_back(std::move(*field));
+                }
+            }
+        }
+        if (!section.fields.empty()) {
+            result.push_back(std::move(section));
+        }
+    }
+    return result;
+}
+
+bool endsWith(std::string_view text, std::string_view ending) {
+    if (text.size() < ending.size()) {
+        return false;
+    }
+    for (std::size_t index = 0; index < ending.size(); ++index) {
+        const char letter = text[text.size() - ending.size() + index];
+        const char lower = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter + 32) : letter;
+        if (lower != ending[index]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Older items keep their secrets in plain members; only "password" is marked as such, but a
+// router's "wireless_password" or an account's "telephonePin" is no less secret.
+bool isSecretMember(std::string_view name) {
+    return endsWith(name, "password") || endsWith(name, "pin") || name == "cvv";
+}
+
+ItemSection readFlatMembers(const nlohmann::json& payload) {
+    ItemSection section;
+    for (const auto& [name, value] : payload.items()) {
+        if (!value.is_string() || value.get_ref<const std::string&>().empty() ||
+            name == "notesPlain" || name == "customIcon") {
+            continue;
+        }
+        ItemField field;
+        field.label = name;
+        field.value = value.get<std::string>();
+        field.kind = isSecretMember(name) ? Kind::Concealed : Kind::Text;
+        section.fields.push_back(std::move(field));
+    }
+    return section;
+}
+
+// One code point of UTF-8 text: a lead byte and the continuation bytes after it (lenient: a
+// stray continuation byte stands alone).
+std::size_t codePointLength(std::string_view text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        ++end;
+    }
+    return end - at;
+}
+
+} // namespace
+
+bool ItemContent::isStructured() const {
+    return notes.has_value() || !sections.empty();
+}
+
+ItemContent readItemContent(const nlohmann::json& payload) {
+    ItemContent content;
+    if (!payload.is_object()) {
+        return content;
+    }
+    if (const nlohmann::json* sections = arrayMember(payload, "sections")) {
+        content.sections = readSections(*sections);
+        content.sectioned = !content.sections.empty();
+    }
+    // Sections that hold nothing repeat nothing: then the flat members are all there is.
+    if (content.sections.empty()) {
+        if (ItemSection flat = readFlatMembers(payload); !flat.fields.empty()) {
+            content.sections.push_back(std::move(flat));
+        }
+    }
+    if (const std::string* notes = stringMember(payload, "notesPlain"); notes && !notes->empty()) {
+        content.notes = *notes;
+    }
+    return content;
+}
+
+std::string applyClipboardFilter(std::string_view value, std::string_view filter) {
+    if (filter.empty()) {
+        return std::string(value);
+    }
+    std::set<std::string_view> kept;
+    for (std::size_t at = 0; at < filter.size();) {
+        const std::size_t length = codePointLength(filter, at);
+        kept.insert(filter.substr(at, length));
+        at += length;
+    }
+    std::string result;
+    for (std::size_t at = 0; at < value.size();) {
+        const std::size_t length = codePointLength(value, at);
+        const std::string_view point = value.substr(at, length);
+        if (kept.contains(point)) {
+            result += point;
+        }
+        at += length;
+    }
+    return result;
+}

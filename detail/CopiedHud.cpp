@@ -1,0 +1,37 @@
+#include "detail/CopiedHud.h"
+
+#include <QMetaObject>
+#include <QTimer>
+
+CopiedHud::CopiedHud(QObject* parent) : QObject(parent) {}
+
+QString CopiedHud::message() {
+    return tr("Copied to clipboard");
+}
+
+void CopiedHud::show(QWidget* view) {
+    if (m_hud) {
+        m_hud->showAnimated(true);
+    } else if (view != nullptr) {
+        // Labelled before it first shows, so that its announcement carries the message.
+        auto* made = new ProgressHud(view);
+        made->setMode(ProgressHud::Mode::Text);
+        made->setLabelText(message());
+        made->showAnimated(true);
+        m_hud = made;
+    }
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        timer->deleteLater();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_hud) {
+                    m_hud->hideAnimated(true);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    timer->start(hideDelayMilliseconds);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "toolkit/ProgressHud.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+// The "Copied to clipboard" confirmation of a pane: an overlay over the pane's view, made on the
+// first copy and shown again by later ones, hidden about a second after each copy. Every copy
+// schedules its own hide (a one-shot timer owned by this object, so a closed pane cancels the
+// pending ones); the hide runs as a queued call on the GUI thread.
+class CopiedHud : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int hideDelayMilliseconds = 1000;
+
+    explicit CopiedHud(QObject* parent);
+
+    static QString message();
+
+    // Shows the overlay over `view`.
+    void show(QWidget* view);
+    ProgressHud* hud() const { return m_hud; }
+
+private:
+    QPointer<ProgressHud> m_hud;
+};

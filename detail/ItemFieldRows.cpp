@@ -1,0 +1,181 @@
+#include "detail/ItemFieldRows.h"
+
+#include "detail/SelectionCopyFilter.h"
+#include "toolkit/LinkLabel.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QPushButton>
+
+namespace {
+
+enum Column { CaptionColumn, ValueColumn, CopyColumn, RevealColumn, ColumnCount };
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Read-only text that a click or the keyboard selects; no context menu, whose Copy would skip
+// the secret hint.
+void makeSelectable(QLabel* label) {
+    label->setTextFormat(Qt::PlainText);
+    label->setContextMenuPolicy(Qt::NoContextMenu);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setWordWrap(true);
+}
+
+} // namespace
+
+QString ItemFieldRows::concealedMask() {
+    return QString(8, QChar(0x2022));
+}
+
+ItemFieldRows::ItemFieldRows(QWidget* parent)
+    : QWidget(parent), m_layout(new QGridLayout(this)),
+      m_copyFilter(new SelectionCopyFilter(this)) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setColumnStretch(ValueColumn, 1);
+}
+
+ItemFieldRows::~ItemFieldRows() = default;
+
+bool ItemFieldRows::isWebAddress(const QUrl& url) {
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
+           !url.host().isEmpty();
+}
+
+void ItemFieldRows::clear() {
+    while (QLayoutItem* entry = m_layout->takeAt(0)) {
+        if (QWidget* widget = entry->widget()) {
+            // Values (secrets among them) go with their labels at once, not at the next event.
+            delete widget;
+        }
+        delete entry;
+    }
+    // A grid keeps the rows it once had; a fresh one starts at row 0 again.
+    delete m_layout;
+    m_layout = new QGridLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setColumnStretch(ValueColumn, 1);
+    m_rows.clear();
+    m_paragraphs.clear();
+}
+
+bool ItemFieldRows::isEmpty() const {
+    return m_rows.isEmpty() && m_paragraphs.isEmpty();
+}
+
+void ItemFieldRows::setSections(const std::vector<ItemSection>& sections) {
+    clear();
+    for (const auto& section : sections) {
+        if (!section.title.empty()) {
+            auto* title = new QLabel(fromUtf8(section.title), this);
+            title->setTextFormat(Qt::PlainText);
+            QFont bold = title->font();
+            bold.setBold(true);
+            title->setFont(bold);
+            m_layout->addWidget(title, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
+        }
+        for (const auto& field : section.fields) {
+            addField(field);
+        }
+    }
+}
+
+QLabel* ItemFieldRows::makeValueLabel(const ItemField& field) {
+    const QString value = fromUtf8(field.value);
+    if (field.kind == ItemField::Kind::Concealed) {
+        auto* masked = new QLabel(concealedMask(), this);
+        masked->setTextFormat(Qt::PlainText);
+        masked->setAccessibleDescription(tr("Concealed; use Reveal to show it"));
+        return masked;
+    }
+    if (field.kind == ItemField::Kind::URL && isWebAddress(QUrl(value))) {
+        auto* link = new LinkLabel(this);
+        link->setTextFormat(Qt::RichText);
+        link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(value.toHtmlEscaped()));
+        link->setContextMenuPolicy(Qt::NoContextMenu);
+        link->setOpenExternalLinks(false);
+        link->setTextInteractionFlags(Qt::LinksAccessibleByKeyboard | Qt::LinksAccessibleByMouse |
+                                      Qt::TextSelectableByMouse);
+        link->setFocusPolicy(Qt::StrongFocus);
+        const QUrl url(value);
+        connect(link, &QLabel::linkActivated, this, [this, url] { emit webAddressActivated(url); });
+        return link;
+    }
+    auto* label = new QLabel(value, this);
+    makeSelectable(label);
+    return label;
+}
+
+void ItemFieldRows::addField(const ItemField& field) {
+    const int row = m_layout->rowCount();
+    const QString caption = fromUtf8(field.label);
+    auto* captionLabel = new QLabel(caption.isEmpty() ? QString() : caption + u':', this);
+    captionLabel->setTextFormat(Qt::PlainText);
+    captionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_layout->addWidget(captionLabel, row, CaptionColumn);
+
+    QLabel* value = makeValueLabel(field);
+    value->setAccessibleName(caption);
+    m_copyFilter->watch(value);
+    m_layout->addWidget(value, row, ValueColumn);
+
+    // What the buttons hand over; held by their connections, which go with the row.
+    const QString copied = fromUtf8(applyClipboardFilter(field.value, field.clipboardFilter));
+    auto* copy = new QPushButton(tr("Copy"), this);
+    copy->setAccessibleName(tr("Copy %1").arg(caption));
+    copy->setToolTip(tr("Copy %1 to the clipboard").arg(caption));
+    connect(copy, &QPushButton::clicked, this, [this, copied] { emit copyRequested(copied); });
+    m_layout->addWidget(copy, row, CopyColumn);
+
+    Row added{value, copy, nullptr};
+    if (field.kind == ItemField::Kind::Concealed) {
+        const QString revealed = fromUtf8(field.value);
+        auto* reveal = new QPushButton(tr("Reveal"), this);
+        reveal->setAccessibleName(tr("Reveal %1").arg(caption));
+        reveal->setToolTip(tr("Show %1 in clear text").arg(caption));
+        connect(reveal, &QPushButton::clicked, this,
+                [this, revealed, reveal] { emit revealRequested(revealed, reveal); });
+        m_layout->addWidget(reveal, row, RevealColumn);
+        added.reveal = reveal;
+    }
+    m_rows.append(added);
+}
+
+void ItemFieldRows::addParagraph(const QString& caption, const QString& text) {
+    auto* captionLabel = new QLabel(caption + u':', this);
+    captionLabel->setTextFormat(Qt::PlainText);
+    m_layout->addWidget(captionLabel, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
+    auto* paragraph = new QLabel(text, this);
+    makeSelectable(paragraph);
+    paragraph->setAccessibleName(caption);
+    paragraph->setFocusPolicy(Qt::StrongFocus);
+    m_copyFilter->watch(paragraph);
+    m_layout->addWidget(paragraph, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
+    m_paragraphs.append(paragraph);
+}
+
+QList<QLabel*> ItemFieldRows::valueLabels() const {
+    QList<QLabel*> labels;
+    for (const auto& row : m_rows) {
+        labels.append(row.value);
+    }
+    return labels;
+}
+
+QAbstractButton* ItemFieldRows::copyButton(int row) const {
+    return row >= 0 && row < m_rows.size() ? m_rows[row].copy.data() : nullptr;
+}
+
+QAbstractButton* ItemFieldRows::revealButton(int row) const {
+    return row >= 0 && row < m_rows.size() ? m_rows[row].reveal.data() : nullptr;
+}
+
+QList<QLabel*> ItemFieldRows::paragraphLabels() const {
+    QList<QLabel*> labels;
+    for (const auto& paragraph : m_paragraphs) {
+        labels.append(paragraph);
+    }
+    return labels;
+}

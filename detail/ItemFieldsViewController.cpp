@@ -1,0 +1,164 @@
+#include "detail/ItemFieldsViewController.h"
+
+#include "content/DictionaryDescription.h"
+#include "content/ItemContent.h"
+#include "detail/CopiedHud.h"
+#include "detail/ItemFieldRows.h"
+#include "detail/PopoverLabelViewController.h"
+#include "detail/SelectionCopyFilter.h"
+#include "toolkit/Pasteboard.h"
+#include "vault/Vault.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include <QDesktopServices>
+#include <QStringList>
+
+namespace {
+
+constexpr std::string_view folderTypePrefix = "system.folder.";
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+ItemFieldsViewController::ItemFieldsViewController(QObject* parent)
+    : VaultItemDetailSubViewController(parent) {}
+
+ItemFieldsViewController::~ItemFieldsViewController() = default;
+
+QString ItemFieldsViewController::notesCaption() {
+    return tr("Notes");
+}
+
+QString ItemFieldsViewController::folderCaption() {
+    return tr("Items in this folder");
+}
+
+QString ItemFieldsViewController::emptyFolderText() {
+    return tr("No item is filed in this folder.");
+}
+
+ProgressHud* ItemFieldsViewController::hud() const {
+    return m_copied != nullptr ? m_copied->hud() : nullptr;
+}
+
+void ItemFieldsViewController::viewDidLoad() {
+    VaultItemDetailSubViewController::viewDidLoad();
+    m_copied = new CopiedHud(this);
+    auto* made = new ItemFieldRows;
+    m_rows = made;
+    if (QScrollArea* area = fieldsScrollView()) {
+        area->setWidget(made);
+        area->setWidgetResizable(true);
+    }
+    connect(made, &ItemFieldRows::copyRequested, this,
+            [this](const QString& text) { copyText(text); });
+    connect(made, &ItemFieldRows::revealRequested, this,
+            [this](const QString& text, QWidget* anchor) { revealText(text, anchor); });
+    connect(made, &ItemFieldRows::webAddressActivated, this, [](const QUrl& url) {
+        if (ItemFieldRows::isWebAddress(url)) {
+            QDesktopServices::openUrl(url);
+        }
+    });
+    // The text of an item without fields holds secrets too.
+    auto* copyFilter = new SelectionCopyFilter(this);
+    copyFilter->watch(textView());
+}
+
+void ItemFieldsViewController::clearInfo() {
+    if (m_rows) {
+        m_rows->clear();
+    }
+    if (QPlainTextEdit* text = textView()) {
+        text->clear();
+    }
+}
+
+void ItemFieldsViewController::displayInfo(const nlohmann::json& info) {
+    clearInfo();
+    const auto shown = item();
+    const ItemContent content = readItemContent(info);
+    const bool folder = shown && shown->type().starts_with(folderTypePrefix);
+    if (!folder && !content.isStructured()) {
+        showText(info);
+        return;
+    }
+    if (QPlainTextEdit* text = textView()) {
+        text->hide();
+    }
+    if (QScrollArea* area = fieldsScrollView()) {
+        area->show();
+    }
+    if (!m_rows) {
+        return;
+    }
+    m_rows->setSections(content.sections);
+    if (content.notes) {
+        m_rows->addParagraph(notesCaption(), fromUtf8(*content.notes));
+    }
+    if (folder) {
+        showFolder();
+    }
+}
+
+void ItemFieldsViewController::showText(const nlohmann::json& info) {
+    if (QScrollArea* area = fieldsScrollView()) {
+        area->hide();
+    }
+    if (QPlainTextEdit* text = textView()) {
+        text->setPlainText(fromUtf8(describePropertyList(info)));
+        text->show();
+    }
+}
+
+void ItemFieldsViewController::showFolder() {
+    const auto folder = item();
+    const auto vault = folder ? folder->vault() : nullptr;
+    QStringList titles;
+    if (vault) {
+        for (const auto& filed : vault->items()) {
+            if (filed && filed != folder && filed->folderIdentifier() == folder->identifier()) {
+                titles.append(fromUtf8(filed->title()));
+            }
+        }
+    }
+    std::ranges::sort(titles, [](const QString& a, const QString& b) {
+        return QString::localeAwareCompare(a, b) < 0;
+    });
+    m_rows->addParagraph(folderCaption(),
+                         titles.isEmpty() ? emptyFolderText() : titles.join(u'\n'));
+}
+
+void ItemFieldsViewController::copyText(const QString& text) {
+    Pasteboard::clearContents();
+    Pasteboard::writeString(text);
+    if (m_copied != nullptr) {
+        m_copied->show(view());
+    }
+}
+
+void ItemFieldsViewController::revealText(const QString& text, QWidget* anchor) {
+    QWidget* revealAnchor = fieldRevealAnchor();
+    if (revealAnchor == nullptr || anchor == nullptr || revealAnchor->parentWidget() == nullptr) {
+        return;
+    }
+    // The popover opens below its anchor: put the anchor where the pressed button is.
+    QWidget* within = revealAnchor->parentWidget();
+    revealAnchor->setGeometry(QRect(anchor->mapTo(within, QPoint(0, 0)), anchor->size()));
+    m_pendingReveal = text;
+    performSegueWithIdentifier(revealSegue, anchor);
+    m_pendingReveal.clear();
+}
+
+void ItemFieldsViewController::prepareForSegue(const Segue& segue, QObject* /*sender*/) {
+    if (segue.identifier() != revealSegue) {
+        return;
+    }
+    if (auto* popover = segue.destinationAs<PopoverLabelViewController>()) {
+        popover->setStringValue(m_pendingReveal);
+    }
+}
