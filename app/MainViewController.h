@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class AuthViewController;
 class Segue;
 class Vault;
 
@@ -16,7 +17,8 @@ class Vault;
 // remembered vault from the settings each time the root view appears (or presents the selection
 // scene when none is remembered), unlocks that vault for the unlock scene, and then embeds the
 // browser with the same vault object. The only writer of the settings "vaultPath" and
-// "vaultHost" (QSettings through Defaults).
+// "vaultHost" (QSettings through Defaults). The window's title names the vault
+// ("Vorrel – NAME"); "Open Other Vault…" (Ctrl+O) switches to a vault folder chosen anywhere.
 //
 // Segues of the root scene: "authEmbed" (embeds the unlock scene while the view loads),
 // "vaultEmbed" (embeds the browser; refused until the vault is unlocked), "vaultSelect"
@@ -49,19 +51,30 @@ public:
     }
 
     // Restores the vault from complete, usable settings (a text "vaultPath" and a "vaultHost" of
-    // 1 or 2), or presents the selection scene. Reads nothing but the settings.
+    // 1, 2 or 3), or presents the selection scene. Reads nothing but the settings.
     virtual void initVault();
     void viewDidAppear() override;
     void viewDidLoad() override;
     // Unlocks the vault with the master password; on success hides the unlock container and
     // embeds the browser. False, with nothing changed, when there is no vault or it does not
-    // unlock.
+    // unlock; then the unlock scene shows why.
     virtual bool unlockVault(const std::string& password);
+    // Presents "Choose a Vault" again (the unlock scene's "Choose a Vault…").
+    virtual void chooseVault(QObject* sender);
+    // "Open Other Vault…" (Ctrl+O): a folder chooser; an acceptable vault folder becomes the
+    // vault (remembered, locked), and the unlock scene asks for its password, also when another
+    // vault was open.
+    virtual void openOtherVault(QObject* sender);
     bool shouldPerformSegueWithIdentifier(const std::string& identifier, QObject* sender) override;
     void prepareForSegue(const Segue& segue, QObject* sender) override;
 
 private:
+    void showVaultIdentity();
+    void closeBrowser();
+
     QPointer<QWidget> m_authContainerView;
+    QPointer<AuthViewController> m_authViewController;
+    QPointer<QObject> m_selection;
     std::shared_ptr<Vault> m_vault;
     bool m_shouldLoadVaultViewController = false;
 };

@@ -159,10 +159,41 @@ void VaultOutlineViewController::rebuildIndex() {
     m_categories.clear();
     m_categoryItems.clear();
     m_categories.reserve(m_items.size());
+    std::vector<OutlineFilter::Group> groups;
     for (auto& [type, category] : m_items) {
         m_categories.push_back(&category);
         m_categoryItems.insert(&category);
+        groups.push_back({&category, &category.items()});
     }
+    m_filter.setGroups(std::move(groups));
+}
+
+void VaultOutlineViewController::setFilterText(const QString& text) {
+    if (m_filter.setText(text) && m_outlineView) {
+        m_outlineView->reloadData();
+        m_outlineView->expandItem(nullptr, true);
+    }
+    if (m_noMatchLabel) {
+        m_noMatchLabel->setVisible(m_filter.active() && m_filter.shown().empty());
+    }
+}
+
+void VaultOutlineViewController::focusSearchField() {
+    if (m_searchField) {
+        m_searchField->setFocus(Qt::ShortcutFocusReason);
+        m_searchField->selectAll();
+    }
+}
+
+void VaultOutlineViewController::moveIntoResults() {
+    if (!m_outlineView) {
+        return;
+    }
+    // Row 0 is the first category shown; the first item is the row below it.
+    if (m_outlineView->itemAtRow(1) != nullptr) {
+        m_outlineView->selectRow(1);
+    }
+    m_outlineView->setFocus(Qt::OtherFocusReason);
 }
 
 VaultOutlineViewController::Category*
@@ -183,9 +214,13 @@ std::shared_ptr<VaultItem> VaultOutlineViewController::vaultItemForOutlineItem(v
 int VaultOutlineViewController::outlineViewNumberOfChildrenOfItem(OutlineView& /*outlineView*/,
                                                                   void* item) {
     if (item == nullptr) {
-        return static_cast<int>(m_categories.size());
+        return static_cast<int>(m_filter.active() ? m_filter.shown().size() : m_categories.size());
     }
     if (const Category* category = categoryForOutlineItem(item)) {
+        if (m_filter.active()) {
+            const OutlineFilter::Shown* shown = m_filter.shownOf(category);
+            return shown ? static_cast<int>(shown->members.size()) : 0;
+        }
         return static_cast<int>(category->items().size());
     }
     return 0;
@@ -194,6 +229,9 @@ int VaultOutlineViewController::outlineViewNumberOfChildrenOfItem(OutlineView& /
 bool VaultOutlineViewController::outlineViewIsItemExpandable(OutlineView& /*outlineView*/,
                                                              void* item) {
     const Category* category = categoryForOutlineItem(item);
+    if (category != nullptr && m_filter.active()) {
+        return m_filter.shownOf(category) != nullptr;
+    }
     return category != nullptr && !category->items().empty();
 }
 
@@ -203,12 +241,28 @@ void* VaultOutlineViewController::outlineViewChildOfItem(OutlineView& /*outlineV
         return nullptr;
     }
     const auto position = static_cast<std::size_t>(index);
+    if (m_filter.active()) {
+        return filteredChildOfItem(position, item);
+    }
     if (item == nullptr) {
         return position < m_categories.size() ? m_categories[position] : nullptr;
     }
     if (Category* category = categoryForOutlineItem(item)) {
         auto& members = category->items();
         return position < members.size() ? &members[position] : nullptr;
+    }
+    return nullptr;
+}
+
+void* VaultOutlineViewController::filteredChildOfItem(std::size_t position, void* item) const {
+    const auto& shown = m_filter.shown();
+    if (item == nullptr) {
+        return position < shown.size() ? shown[position].key : nullptr;
+    }
+    if (const Category* category = categoryForOutlineItem(item)) {
+        const OutlineFilter::Shown* members = m_filter.shownOf(category);
+        return members != nullptr && position < members->members.size() ? members->members[position]
+                                                                        : nullptr;
     }
     return nullptr;
 }

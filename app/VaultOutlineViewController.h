@@ -1,14 +1,18 @@
 #pragma once
 
+#include "app/OutlineFilter.h"
 #include "toolkit/OutlineDataSource.h"
 #include "toolkit/ViewController.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 
@@ -63,6 +67,12 @@ public:
     virtual OutlineView* outlineView() const;
     virtual void setOutlineView(OutlineView* outlineView);
 
+    // The search field above the outline and the line shown when nothing matches (outlets).
+    virtual QLineEdit* searchField() const { return m_searchField; }
+    virtual void setSearchField(QLineEdit* searchField) { m_searchField = searchField; }
+    virtual QLabel* noMatchLabel() const { return m_noMatchLabel; }
+    virtual void setNoMatchLabel(QLabel* noMatchLabel) { m_noMatchLabel = noMatchLabel; }
+
     // The grouping: the category of every type, under its type.
     virtual const CategoryMap& items() const { return m_items; }
     virtual void setItems(CategoryMap items);
@@ -74,7 +84,17 @@ public:
     // reloads the outline and expands it whole.
     virtual void addItems(const std::vector<std::shared_ptr<VaultItem>>& items);
 
-    // The outline's data source. The column is ignored: every column shows the same text.
+    // Shows only the items whose title or location contains `text` (Unicode case folding),
+    // categories without a match hidden, the rest expanded and in their order; empty text shows
+    // everything again. Reads the index only: nothing is decrypted.
+    virtual void setFilterText(const QString& text);
+    // Ctrl+F: the search field takes the focus, its text selected.
+    virtual void focusSearchField();
+    // Down in the search field: the outline takes the focus on the first item shown.
+    virtual void moveIntoResults();
+
+    // The outline's data source, through the search when one filters the rows. The column is
+    // ignored: every column shows the same text.
     int outlineViewNumberOfChildrenOfItem(OutlineView& outlineView, void* item) override;
     bool outlineViewIsItemExpandable(OutlineView& outlineView, void* item) override;
     void* outlineViewChildOfItem(OutlineView& outlineView, int index, void* item) override;
@@ -92,10 +112,14 @@ public:
 
 private:
     void rebuildIndex();
+    void* filteredChildOfItem(std::size_t position, void* item) const;
 
     QPointer<VaultViewController> m_vaultViewController;
     QPointer<OutlineView> m_outlineView;
+    QPointer<QLineEdit> m_searchField;
+    QPointer<QLabel> m_noMatchLabel;
     CategoryMap m_items;
+    OutlineFilter m_filter;
     // The root's children in map order, and the set of them to tell category rows from item rows
     // in constant time.
     std::vector<Category*> m_categories;

@@ -1,5 +1,8 @@
 #include "discovery/VaultSelectionViewController.h"
 
+#include "discovery/DropboxFolders.h"
+#include "discovery/VaultFolderChooser.h"
+#include "discovery/VaultName.h"
 #include "discovery/VaultSelectionDelegate.h"
 #include "toolkit/QuitShortcut.h"
 #include "toolkit/TableCellView.h"
@@ -23,6 +26,17 @@ const char* const vaultFolderName = "1Password.agilekeychain";
 
 QImage namedImage(const char* name) {
     return QImage(QStringLiteral(":/images/") + QString::fromLatin1(name));
+}
+
+// Where an empty search looked, one folder a line.
+QString whereLooked(const std::vector<DropboxFolders::Folder>& folders) {
+    QString text = QObject::tr("No vault found. Vorrel looked for %1 in:")
+                       .arg(QString::fromLatin1(vaultFolderName));
+    for (const DropboxFolders::Folder& folder : folders) {
+        text += QLatin1Char('\n') + QString::fromStdString(folder.path + "/Apps/1Password");
+    }
+    return text + QLatin1Char('\n') +
+           QObject::tr("Use “Open Other Vault…” to open a vault folder from anywhere else.");
 }
 
 } // namespace
@@ -59,10 +73,25 @@ void VaultSelectionViewController::select(QObject* /*sender*/) {
     dismissController(this);
 }
 
+void VaultSelectionViewController::openOtherVault(QObject* /*sender*/) {
+    std::shared_ptr<Vault> chosen = VaultFolderChooser::choose(view());
+    if (!chosen) {
+        return;
+    }
+    if (VaultSelectionDelegate* delegate = mainViewController()) {
+        delegate->setVault(std::move(chosen));
+    }
+    dismissController(this);
+}
+
 std::expected<std::string, VaultSelectionError> VaultSelectionViewController::searchInDropbox() {
+    return searchInDropboxFolder(QDir::homePath().toStdString() + "/Dropbox");
+}
+
+std::expected<std::string, VaultSelectionError>
+VaultSelectionViewController::searchInDropboxFolder(const std::string& dropboxFolder) {
     // Plain concatenation, no normalisation: the path shown is the path the vault gets.
-    const std::string home = QDir::homePath().toStdString();
-    const std::string searchDirectory = home + "/Dropbox" + "/Apps/1Password";
+    const std::string searchDirectory = dropboxFolder + "/Apps/1Password";
 
     std::error_code error;
     std::filesystem::directory_iterator entries(searchDirectory, error);
@@ -97,12 +126,28 @@ void VaultSelectionViewController::viewDidAppear() {
     } else {
         std::cout << "vault search failed: " << errorName(found.error()) << std::endl;
     }
+    // Then the folders the Dropbox client records; the fixed folder is not searched twice.
+    const std::string home = QDir::homePath().toStdString();
+    const std::vector<DropboxFolders::Folder> folders = DropboxFolders::all(home);
+    for (std::size_t index = 1; index < folders.size(); ++index) {
+        auto more = searchInDropboxFolder(folders[index].path);
+        if (more) {
+            m_vaults.push_back(Vault::initWithPath(std::move(*more), Vault::Host::Dropbox));
+        } else {
+            std::cout << "vault search failed: " << errorName(more.error()) << " in "
+                      << folders[index].path << std::endl;
+        }
+    }
+    if (m_emptyLabel) {
+        m_emptyLabel->setText(whereLooked(folders));
+        m_emptyLabel->setVisible(m_vaults.empty());
+    }
     if (m_tableView) {
         m_tableView->reloadData();
-        // Keyboard users start on the first row, so Return (or Space) picks it at once; it is
-        // not selected until they do.
-        if (const QModelIndex first = m_tableView->model()->index(0, 0); first.isValid()) {
-            m_tableView->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        // The first row is selected, so Return and the select button both use it at once.
+        if (!m_vaults.empty()) {
+            m_tableView->selectRow(0);
+            m_tableView->setFocus(Qt::OtherFocusReason);
         }
     }
 }
@@ -119,8 +164,13 @@ void VaultSelectionViewController::tableViewViewForTableColumnRow(TableView& /*t
         static_cast<std::size_t>(row) >= m_vaults.size()) {
         return;
     }
+    const Vault& vault = *m_vaults[static_cast<std::size_t>(row)];
+    const std::string name =
+        VaultName::of(vault.path(), vault.host(), QDir::homePath().toStdString());
     cellView.setImage(namedImage(imageName));
-    cellView.setText(QString::fromStdString(m_vaults[static_cast<std::size_t>(row)]->path()));
+    // The vault's name above its full folder path.
+    cellView.setText(QString::fromStdString(name) + QLatin1Char('\n') +
+                     QString::fromStdString(vault.path()));
 }
 
 double VaultSelectionViewController::tableViewHeightOfRow(TableView& /*tableView*/, int /*row*/) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
@@ -23,8 +24,11 @@ enum class VaultSelectionError {
 
 // The controller of the selection scene, presented over the window when no vault is remembered.
 // Each time it appears it looks for "1Password.agilekeychain" in the home directory's
-// Dropbox/Apps/1Password and lists what it found (a locked Dropbox vault, never opened here);
-// confirming a selected row hands that vault to the root controller and closes the scene.
+// Dropbox/Apps/1Password, then in the Apps/1Password folder of every Dropbox folder that
+// ~/.dropbox/info.json records, and lists what it found (locked Dropbox vaults, never opened
+// here), the first row selected; confirming a selected row hands that vault to the root
+// controller and closes the scene. When nothing is found the scene says where it looked.
+// "Open Other Vault…" hands over a vault folder chosen anywhere instead.
 class VaultSelectionViewController : public ViewController, public TableDataSource {
     Q_OBJECT
 
@@ -56,14 +60,23 @@ public:
     virtual void setSelectButton(QPushButton* selectButton) { m_selectButton = selectButton; }
     virtual TableView* tableView() const;
     virtual void setTableView(TableView* tableView);
+    // The line that says where the search looked when it found nothing.
+    virtual QLabel* emptyLabel() const { return m_emptyLabel; }
+    virtual void setEmptyLabel(QLabel* emptyLabel) { m_emptyLabel = emptyLabel; }
 
     // The confirmation action (the select button): hands the selected vault to the root
     // controller, which remembers it, and closes the scene.
     virtual void select(QObject* sender);
+    // "Open Other Vault…": a folder chooser; an acceptable vault folder goes to the root
+    // controller as select does, a refused one is named in an alert and the scene stays.
+    virtual void openOtherVault(QObject* sender);
 
     // home + "/Dropbox/Apps/1Password/1Password.agilekeychain" when the search directory lists
     // an entry of exactly that name (of any kind), else why not.
     virtual std::expected<std::string, VaultSelectionError> searchInDropbox();
+    // The same search in another Dropbox folder: dropboxFolder + "/Apps/1Password".
+    virtual std::expected<std::string, VaultSelectionError>
+    searchInDropboxFolder(const std::string& dropboxFolder);
 
     void viewDidLoad() override;
     // Searches (appending the vault found to vaults, or writing the failure's line) and reloads
@@ -87,4 +100,5 @@ private:
     std::shared_ptr<Vault> m_selectedVault;
     QPointer<QPushButton> m_selectButton;
     QPointer<TableView> m_tableView;
+    QPointer<QLabel> m_emptyLabel;
 };

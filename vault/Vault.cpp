@@ -18,6 +18,8 @@ std::shared_ptr<Vault> Vault::initWithPath(std::string path, int rawHost) {
         return initWithPath(std::move(path), Host::iCloud);
     case static_cast<int>(Host::Dropbox):
         return initWithPath(std::move(path), Host::Dropbox);
+    case static_cast<int>(Host::LocalFolder):
+        return initWithPath(std::move(path), Host::LocalFolder);
     default:
         return nullptr;
     }

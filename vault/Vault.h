@@ -24,10 +24,12 @@ protected:
     };
 
 public:
-    // The raw values are what the settings keep.
+    // The raw values are what the settings keep. LocalFolder is a vault in any other folder of
+    // this computer (opened by its folder, not found in a sync service's folder).
     enum class Host : int {
         Dropbox = 2,
         iCloud = 1,
+        LocalFolder = 3,
     };
 
     struct VaultError {
@@ -52,8 +54,8 @@ public:
 
     // A locked vault with no items. Reads nothing.
     static std::shared_ptr<Vault> initWithPath(std::string path, Host host);
-    // The same from a stored raw host value: 1 is iCloud, 2 is Dropbox. Any other value names no
-    // host and yields null (a damaged setting).
+    // The same from a stored raw host value: 1 is iCloud, 2 is Dropbox, 3 a local folder. Any
+    // other value names no host and yields null (a damaged setting).
     static std::shared_ptr<Vault> initWithPath(std::string path, int rawHost);
 
     virtual const std::string& path() const { return m_path; }

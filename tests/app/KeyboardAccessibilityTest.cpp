@@ -102,14 +102,21 @@ TEST(Keyboard, SelectionTakesTheFocusInTheTableAndTabsToTheButtonOnceEnabled) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     apptest::settle();
     ASSERT_EQ(selection.tableView()->model()->rowCount(), 1);
-    selection.tableView()->setFocus();
-    // Without a selection the disabled button is no tab stop.
-    QTest::keyClick(selection.tableView(), Qt::Key_Tab);
+    // The table has the focus with its first row selected, so the button is enabled at once.
     EXPECT_EQ(QApplication::focusWidget(), selection.tableView());
-    QTest::keyClick(selection.tableView(), Qt::Key_Space);
     EXPECT_EQ(selection.tableView()->selectedRow(), 0);
+    // Tab goes to "Open Other Vault…", then to the select button.
+    QTest::keyClick(selection.tableView(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(),
+              selection.view()->findChild<QPushButton*>(QStringLiteral("openOtherButton")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), selection.selectButton());
+    // Without a selection the disabled button is no tab stop.
+    selection.tableView()->clearSelection();
+    selection.tableView()->setFocus();
+    QTest::keyClick(selection.tableView(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), selection.selectButton());
     EXPECT_TRUE(selection.selectButton()->isDefault());
     EXPECT_TRUE(selection.selectButton()->toolTip().contains(QStringLiteral("(Return)")));
 

@@ -141,9 +141,8 @@ TEST(RootScene, ConfirmingTheFoundVaultRemembersIt) {
     VaultSelectionViewController* selection = launched.selection();
     ASSERT_NE(selection, nullptr);
     ASSERT_EQ(selection->tableView()->model()->rowCount(), 1);
-    EXPECT_FALSE(selection->selectButton()->isEnabled());
-
-    selection->tableView()->selectRow(0);
+    // The first row is selected as the scene appears.
+    EXPECT_EQ(selection->tableView()->selectedRow(), 0);
     ASSERT_TRUE(selection->selectButton()->isEnabled());
     QTest::mouseClick(selection->selectButton(), Qt::LeftButton);
     settle();
@@ -165,9 +164,9 @@ TEST(RootScene, ReturnConfirmsTheSelection) {
     const Launch launched = launch();
     ASSERT_NE(launched.selection(), nullptr);
     TableView* table = launched.selection()->tableView();
-    // The first row is current but not selected: Return alone picks it.
-    EXPECT_EQ(table->selectedRow(), -1);
-    EXPECT_FALSE(launched.selection()->selectButton()->isEnabled());
+    // The first row is selected: Return picks it at once.
+    EXPECT_EQ(table->selectedRow(), 0);
+    EXPECT_TRUE(launched.selection()->selectButton()->isEnabled());
     table->setFocus();
     QTest::keyClick(table, Qt::Key_Return);
     settle();
@@ -221,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedSettings{"HostFractional", "[General]\nvaultPath=/v\nvaultHost=2.0\n"},
         DamagedSettings{"HostEmpty", "[General]\nvaultPath=/v\nvaultHost=\n"},
         DamagedSettings{"HostZero", "[General]\nvaultPath=/v\nvaultHost=0\n"},
-        DamagedSettings{"HostThree", "[General]\nvaultPath=/v\nvaultHost=3\n"},
+        DamagedSettings{"HostFour", "[General]\nvaultPath=/v\nvaultHost=4\n"},
         DamagedSettings{"HostNegative", "[General]\nvaultPath=/v\nvaultHost=-2\n"},
         DamagedSettings{"HostHuge", "[General]\nvaultPath=/v\nvaultHost=4294967298\n"},
         DamagedSettings{"HostList", "[General]\nvaultPath=/v\nvaultHost=2, 2\n"},

@@ -67,18 +67,21 @@ TEST_F(Selection, ListsTheFoundFolderWithItsImageAndFullPath) {
     const TableCellView* cell =
         table().cellAt(0, VaultSelectionViewController::keychainTableColumn);
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->text().toStdString(), m_environment.foundVaultPath());
+    // The vault's name ("1Password" is generic: where it was found) above its path.
+    EXPECT_EQ(cell->text().toStdString(), "Dropbox\n" + m_environment.foundVaultPath());
     const QImage expected(QStringLiteral(":/images/Dropbox-100"));
     ASSERT_FALSE(expected.isNull());
     EXPECT_EQ(cell->image(), expected);
     EXPECT_DOUBLE_EQ(m_controller->tableViewHeightOfRow(table(), 0), 60.0);
     EXPECT_EQ(table().rowHeight(0), 60);
-    EXPECT_FALSE(button().isEnabled());
+    EXPECT_EQ(table().selectedRow(), 0);
+    EXPECT_TRUE(button().isEnabled());
 }
 
 TEST_F(Selection, ButtonIsEnabledExactlyWhileARowIsSelected) {
     touch("Dropbox/Apps/1Password/1Password.agilekeychain");
     appear();
+    table().clearSelection();
     EXPECT_FALSE(button().isEnabled());
     table().selectRow(0);
     EXPECT_TRUE(button().isEnabled());
@@ -132,7 +135,9 @@ TEST_P(SelectionSearch, FindsExactlyTheVaultFolderName) {
     if (found) {
         EXPECT_EQ(m_controller->vaults()[0]->path(), m_environment.foundVaultPath());
     }
-    EXPECT_FALSE(button().isEnabled());
+    // Found: the row is selected at once; not found: the scene says where it looked.
+    EXPECT_EQ(button().isEnabled(), found);
+    EXPECT_EQ(m_controller->emptyLabel()->isVisibleTo(m_controller->view()), !found);
 }
 
 INSTANTIATE_TEST_SUITE_P(

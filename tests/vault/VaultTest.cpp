@@ -43,7 +43,7 @@ TEST(Vault, StartsLockedAndEmptyWithTheGivenHost) {
     EXPECT_EQ(std::to_underlying(Vault::Host::iCloud), 1);
 }
 
-TEST(Vault, RawHostValuesOtherThanOneAndTwoMakeNoVault) {
+TEST(Vault, RawHostValuesOtherThanOneTwoAndThreeMakeNoVault) {
     const auto iCloud = Vault::initWithPath("/v", 1);
     ASSERT_TRUE(iCloud);
     EXPECT_EQ(iCloud->host(), Vault::Host::iCloud);
@@ -51,7 +51,10 @@ TEST(Vault, RawHostValuesOtherThanOneAndTwoMakeNoVault) {
     ASSERT_TRUE(dropbox);
     EXPECT_EQ(dropbox->host(), Vault::Host::Dropbox);
     EXPECT_EQ(dropbox->path(), "/v");
-    for (const int raw : {0, 3, -1, -2, INT_MAX, INT_MIN}) {
+    const auto local = Vault::initWithPath("/v", 3);
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->host(), Vault::Host::LocalFolder);
+    for (const int raw : {0, 4, -1, -2, -3, INT_MAX, INT_MIN}) {
         EXPECT_EQ(Vault::initWithPath("/v", raw), nullptr) << raw;
     }
 }

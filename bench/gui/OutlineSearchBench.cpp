@@ -1,0 +1,105 @@
+// One keystroke in the search field above the outline of 100,000 items: the field's text changes
+// (filtering the rows, reloading the outline and expanding it), then the outline paints. The
+// first letter typed into an empty field matches the most and cannot reuse an earlier search;
+// the next letter narrows the previous matches.
+#include "app/VaultOutlineViewController.h"
+#include "bench/BenchVault.h"
+#include "bench/IndexRowCounts.h"
+#include "bench/MarkdownSummary.h"
+#include "bench/gui/OffscreenApplication.h"
+#include "resources/MainStoryboard.h"
+#include "toolkit/OutlineView.h"
+#include "toolkit/Storyboard.h"
+#include "toolkit/ViewController.h"
+#include "vault/Vault.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct ShownOutline {
+    std::shared_ptr<Vault> vault;
+    std::unique_ptr<ViewController> controller;
+    VaultOutlineViewController* outline = nullptr;
+};
+
+ShownOutline shownOutline(std::size_t rows) {
+    ShownOutline shown;
+    shown.vault = Vault::initWithPath(BenchVault::withIndexRows(rows).path(), Vault::Host::Dropbox);
+    shown.controller = mainStoryboard().instantiateController("Outline");
+    shown.outline = dynamic_cast<VaultOutlineViewController*>(shown.controller.get());
+    if (shown.outline == nullptr || !shown.vault->loadContents()) {
+        shown.outline = nullptr;
+        return shown;
+    }
+    QWidget* view = shown.controller->view();
+    view->resize(320, 640);
+    view->show();
+    shown.outline->addItems(shown.vault->items());
+    QApplication::processEvents();
+    return shown;
+}
+
+// Types `next` over `before` (both set through the field, as typing does) and times the
+// keystroke's filtering and the paint that follows.
+void keystroke(benchmark::State& state, const QString& before, const QString& next) {
+    OffscreenApplication::ensure();
+    const ShownOutline shown = shownOutline(IndexRowCounts::largest);
+    if (shown.outline == nullptr || shown.outline->searchField() == nullptr) {
+        state.SkipWithError("no outline scene with a search field, or loadContents failed");
+        return;
+    }
+    QLineEdit& field = *shown.outline->searchField();
+    QWidget& view = *shown.outline->outlineView();
+    for (auto _ : state) {
+        field.setText(before);
+        QApplication::processEvents();
+        const auto start = Clock::now();
+        field.setText(next);
+        QApplication::processEvents();
+        view.repaint();
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    if (shown.outline->outlineView()->itemAtRow(0) == nullptr) {
+        state.SkipWithError("the search matched nothing: not a keystroke worth timing");
+    }
+}
+
+void firstLetter(benchmark::State& state) {
+    keystroke(state, QString(), QStringLiteral("e"));
+}
+
+void nextLetter(benchmark::State& state) {
+    keystroke(state, QStringLiteral("e"), QStringLiteral("er"));
+}
+
+BENCHMARK(firstLetter)
+    ->Name("Search/firstLetter/100000")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(nextLetter)
+    ->Name("Search/nextLetter/100000")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool figuresRegistered = [] {
+    MarkdownSummary::addFigure("One keystroke in the search, filter and paint, 100,000 items "
+                               "(first letter)",
+                               "Search/firstLetter/100000", "", "ms", "<= 30 ms");
+    MarkdownSummary::addFigure("The same, a further letter", "Search/nextLetter/100000", "", "ms",
+                               "<= 30 ms");
+    return true;
+}();
+
+} // namespace

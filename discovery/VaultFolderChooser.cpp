@@ -1,0 +1,77 @@
+#include "discovery/VaultFolderChooser.h"
+
+#include "discovery/DropboxFolders.h"
+#include "toolkit/Alert.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace {
+
+QString nativeDialog(QWidget* parent) {
+    return QFileDialog::getExistingDirectory(
+        parent, QObject::tr("Open Other Vault"), QDir::homePath(),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+}
+
+VaultFolderChooser::Dialog& currentDialog() {
+    static VaultFolderChooser::Dialog dialog = nativeDialog;
+    return dialog;
+}
+
+// No trailing slash, so the name and the remembered path are the folder's own.
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+} // namespace
+
+void VaultFolderChooser::setDialog(Dialog dialog) {
+    currentDialog() = std::move(dialog);
+}
+
+void VaultFolderChooser::resetDialog() {
+    currentDialog() = nativeDialog;
+}
+
+std::shared_ptr<Vault> VaultFolderChooser::choose(QWidget* parent) {
+    const QString chosen = currentDialog()(parent);
+    if (chosen.isEmpty()) {
+        return nullptr;
+    }
+    const std::string folder = withoutTrailingSlashes(chosen.toStdString());
+    if (const auto refused = refusal(folder)) {
+        Alert::runModal(*refused);
+        return nullptr;
+    }
+    return vaultAt(folder, QDir::homePath().toStdString());
+}
+
+std::optional<QString> VaultFolderChooser::refusal(const std::string& folder) {
+    const QString name = QString::fromStdString(
+        std::filesystem::path(withoutTrailingSlashes(folder)).filename().string());
+    if (!name.endsWith(QLatin1String(".agilekeychain"))) {
+        return QObject::tr("“%1” is not a vault: a vault folder's name ends in .agilekeychain.")
+            .arg(name);
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(folder + "/data/default/encryptionKeys.js", error)) {
+        return QObject::tr("“%1” is not a usable vault: it has no data/default/encryptionKeys.js.")
+            .arg(name);
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<Vault> VaultFolderChooser::vaultAt(const std::string& folder,
+                                                   const std::string& home) {
+    const std::string path = withoutTrailingSlashes(folder);
+    const bool inDropbox = DropboxFolders::holding(DropboxFolders::all(home), path) != nullptr;
+    return Vault::initWithPath(path, inDropbox ? Vault::Host::Dropbox : Vault::Host::LocalFolder);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "vault/Vault.h"
+
+#include <string>
+
+// The name the user knows a vault by: its folder name without ".agilekeychain"; when that is
+// the generic "1Password", where it lies instead: "Dropbox", "Dropbox (business)" (a Dropbox
+// vault inside the business folder that info.json records), or the name of the folder that holds
+// it.
+class VaultName {
+public:
+    VaultName() = delete;
+
+    static std::string of(const std::string& path, Vault::Host host, const std::string& home);
+};

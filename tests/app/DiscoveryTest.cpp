@@ -1,0 +1,242 @@
+// Where "Choose a Vault" looks beyond the fixed Dropbox folder (the folders that
+// ~/.dropbox/info.json records), the names of its rows, what it says when it finds nothing, and
+// "Open Other Vault…" with folders that are and are not vaults, through the real storyboard.
+#include "app/MainViewController.h"
+#include "discovery/VaultFolderChooser.h"
+#include "discovery/VaultName.h"
+#include "discovery/VaultSelectionViewController.h"
+#include "resources/MainStoryboard.h"
+#include "tests/app/AppEnvironment.h"
+#include "tests/support/StdoutCapture.h"
+#include "toolkit/Alert.h"
+#include "toolkit/Defaults.h"
+#include "toolkit/Storyboard.h"
+#include "toolkit/TableCellView.h"
+#include "toolkit/TableView.h"
+#include "vault/Vault.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+
+namespace {
+
+using apptest::AppEnvironment;
+
+class Discovery : public testing::Test {
+protected:
+    void TearDown() override {
+        VaultFolderChooser::resetDialog();
+        Alert::answerNextAlerts(0);
+    }
+
+    std::string appear() {
+        if (!m_controller) {
+            auto made = mainStoryboard().instantiateController("Selection");
+            m_controller.reset(dynamic_cast<VaultSelectionViewController*>(made.release()));
+            m_controller->setMainViewController(&m_root);
+            m_controller->view();
+        }
+        testsupport::StdoutCapture capture;
+        m_controller->viewDidAppear();
+        return capture.release();
+    }
+
+    std::string home() const { return m_environment.home().string(); }
+
+    void makeDirectory(const std::string& path) const { std::filesystem::create_directories(path); }
+
+    void writeInfo(const std::string& contents) const {
+        makeDirectory(home() + "/.dropbox");
+        std::ofstream(home() + "/.dropbox/info.json") << contents;
+    }
+
+    // The rows' texts, top to bottom.
+    std::vector<std::string> rows() const {
+        std::vector<std::string> texts;
+        TableView& table = *m_controller->tableView();
+        for (int row = 0; row < table.model()->rowCount(); ++row) {
+            const TableCellView* cell =
+                table.cellAt(row, VaultSelectionViewController::keychainTableColumn);
+            texts.push_back(cell != nullptr ? cell->text().toStdString() : "");
+        }
+        return texts;
+    }
+
+    // Makes a vault folder with its key file at `path`.
+    std::string vaultFolder(const std::string& path) const {
+        makeDirectory(path + "/data/default");
+        std::ofstream(path + "/data/default/encryptionKeys.js") << "{}";
+        return path;
+    }
+
+    QPushButton& openOtherButton() const {
+        return *m_controller->view()->findChild<QPushButton*>(QStringLiteral("openOtherButton"));
+    }
+
+    AppEnvironment m_environment;
+    MainViewController m_root;
+    std::unique_ptr<VaultSelectionViewController> m_controller;
+};
+
+TEST_F(Discovery, ListsTheVaultsOfThePersonalAndBusinessFoldersOfInfoJson) {
+    const std::string personal = home() + "/Dropbox (Personal)";
+    const std::string business = home() + "/Dropbox (Acme)";
+    makeDirectory(home() + "/Dropbox/Apps/1Password/1Password.agilekeychain");
+    makeDirectory(personal + "/Apps/1Password/1Password.agilekeychain");
+    makeDirectory(business + "/Apps/1Password/1Password.agilekeychain");
+    writeInfo(R"({"personal": {"path": ")" + personal + R"(", "host": 1, "is_team": false},
+                 "business": {"path": ")" +
+              business + R"(", "host": 2, "is_team": true}})");
+    EXPECT_EQ(appear(), "");
+    ASSERT_EQ(m_controller->vaults().size(), 3U);
+    for (const auto& vault : m_controller->vaults()) {
+        EXPECT_EQ(vault->host(), Vault::Host::Dropbox);
+    }
+    const std::string tail = "/Apps/1Password/1Password.agilekeychain";
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Dropbox\n" + home() + "/Dropbox" + tail,
+                                                "Dropbox\n" + personal + tail,
+                                                "Dropbox (business)\n" + business + tail}));
+    EXPECT_EQ(m_controller->tableView()->selectedRow(), 0);
+    EXPECT_FALSE(m_controller->emptyLabel()->isVisibleTo(m_controller->view()));
+}
+
+TEST_F(Discovery, InfoJsonNamingTheFixedFolderListsItOnce) {
+    makeDirectory(home() + "/Dropbox/Apps/1Password/1Password.agilekeychain");
+    writeInfo(R"({"personal": {"path": ")" + home() + R"(/Dropbox"}})");
+    EXPECT_EQ(appear(), "");
+    EXPECT_EQ(m_controller->vaults().size(), 1U);
+}
+
+TEST_F(Discovery, DamagedOrMissingInfoJsonIsSkipped) {
+    const std::string elsewhere = home() + "/Elsewhere";
+    makeDirectory(elsewhere + "/Apps/1Password/1Password.agilekeychain");
+    const std::string cases[] = {
+        "",
+        "not json",
+        R"({"personal": {"path": ")" + elsewhere,
+        R"(["personal"])",
+        R"({"personal": "path"})",
+        R"({"personal": {"path": 7}, "business": {"path": ""}})",
+        R"({"personal": {"route": ")" + elsewhere + R"("}})",
+    };
+    for (const std::string& contents : cases) {
+        m_controller.reset();
+        writeInfo(contents);
+        EXPECT_EQ(appear(), "vault search failed: MissingDropbox1PasswordDirectory\n") << contents;
+        EXPECT_TRUE(m_controller->vaults().empty()) << contents;
+    }
+    // A directory in place of the file.
+    std::filesystem::remove(home() + "/.dropbox/info.json");
+    makeDirectory(home() + "/.dropbox/info.json");
+    m_controller.reset();
+    appear();
+    EXPECT_TRUE(m_controller->vaults().empty());
+}
+
+TEST_F(Discovery, NothingFoundSaysWhereItLookedAndOffersOpenOtherVault) {
+    const std::string business = home() + "/Work Dropbox";
+    writeInfo(R"({"business": {"path": ")" + business + R"("}})");
+    EXPECT_EQ(appear(), "vault search failed: MissingDropbox1PasswordDirectory\n"
+                        "vault search failed: MissingDropbox1PasswordDirectory in " +
+                            business + "\n");
+    const QLabel& empty = *m_controller->emptyLabel();
+    EXPECT_TRUE(empty.isVisibleTo(m_controller->view()));
+    EXPECT_TRUE(empty.text().contains(QString::fromStdString(home() + "/Dropbox/Apps/1Password")));
+    EXPECT_TRUE(empty.text().contains(QString::fromStdString(business + "/Apps/1Password")));
+    EXPECT_TRUE(empty.text().contains(QStringLiteral("Open Other Vault")));
+    EXPECT_TRUE(openOtherButton().isEnabled());
+    EXPECT_FALSE(m_controller->selectButton()->isEnabled());
+}
+
+TEST_F(Discovery, OpenOtherVaultHandsAGoodFolderOverAsALocalFolder) {
+    const std::string folder = vaultFolder(home() + "/Vaults/Family.agilekeychain");
+    VaultFolderChooser::setDialog(
+        [folder](QWidget*) { return QString::fromStdString(folder + "/"); });
+    appear();
+    openOtherButton().click();
+    ASSERT_NE(m_root.vault(), nullptr);
+    EXPECT_EQ(m_root.vault()->path(), folder);
+    EXPECT_EQ(m_root.vault()->host(), Vault::Host::LocalFolder);
+    EXPECT_FALSE(m_root.vault()->unlocked());
+    const Defaults written(QString::fromStdString(m_environment.settingsFile().string()));
+    EXPECT_EQ(written.stringForKey("vaultPath"), folder);
+    EXPECT_EQ(written.integerForKey("vaultHost"), 3);
+}
+
+TEST_F(Discovery, OpenOtherVaultInsideADropboxFolderKeepsTheDropboxHost) {
+    const std::string folder = vaultFolder(home() + "/Dropbox/Shared/Team.agilekeychain");
+    VaultFolderChooser::setDialog([folder](QWidget*) { return QString::fromStdString(folder); });
+    appear();
+    openOtherButton().click();
+    ASSERT_NE(m_root.vault(), nullptr);
+    EXPECT_EQ(m_root.vault()->host(), Vault::Host::Dropbox);
+}
+
+TEST_F(Discovery, OpenOtherVaultRefusesWhatIsNoVaultBeforeRememberingIt) {
+    const std::string noKeys = home() + "/Empty.agilekeychain";
+    makeDirectory(noKeys + "/data/default");
+    const std::string wrongName = vaultFolder(home() + "/Photos");
+    struct Case {
+        std::string folder;
+        QString says;
+    };
+    const Case cases[] = {
+        {noKeys, QStringLiteral("“Empty.agilekeychain” is not a usable vault: it has no "
+                                "data/default/encryptionKeys.js.")},
+        {wrongName, QStringLiteral("“Photos” is not a vault: a vault folder's name ends in "
+                                   ".agilekeychain.")},
+    };
+    appear();
+    for (const Case& each : cases) {
+        VaultFolderChooser::setDialog(
+            [folder = each.folder](QWidget*) { return QString::fromStdString(folder); });
+        Alert::answerNextAlerts(1);
+        openOtherButton().click();
+        EXPECT_EQ(Alert::takeAnsweredTexts(), QStringList{each.says});
+        EXPECT_EQ(m_root.vault(), nullptr);
+    }
+    // Cancelling the dialog says nothing and changes nothing.
+    VaultFolderChooser::setDialog([](QWidget*) { return QString(); });
+    Alert::answerNextAlerts(1);
+    openOtherButton().click();
+    EXPECT_TRUE(Alert::takeAnsweredTexts().isEmpty());
+    EXPECT_EQ(m_root.vault(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(m_environment.settingsFile()));
+}
+
+TEST(VaultName, NamesTheFolderOrWhereTheGenericOneLies) {
+    AppEnvironment environment;
+    const std::string home = environment.home().string();
+    std::filesystem::create_directories(home + "/.dropbox");
+    std::ofstream(home + "/.dropbox/info.json")
+        << R"({"business": {"path": ")" + home + R"x(/Dropbox (Acme)"}})x";
+    struct Case {
+        std::string path;
+        Vault::Host host;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"/v/Family.agilekeychain", Vault::Host::LocalFolder, "Family"},
+        {"/v/Family.agilekeychain/", Vault::Host::LocalFolder, "Family"},
+        {"/v/Ünïcode.agilekeychain", Vault::Host::Dropbox, "Ünïcode"},
+        {"/v/plain", Vault::Host::LocalFolder, "plain"},
+        {home + "/Dropbox/Apps/1Password/1Password.agilekeychain", Vault::Host::Dropbox, "Dropbox"},
+        {home + "/Dropbox (Acme)/Apps/1Password/1Password.agilekeychain", Vault::Host::Dropbox,
+         "Dropbox (business)"},
+        {"/media/usb/Backup/1Password.agilekeychain", Vault::Host::LocalFolder, "Backup"},
+        {"/1Password.agilekeychain", Vault::Host::LocalFolder, "1Password"},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(VaultName::of(each.path, each.host, home), each.name) << each.path;
+    }
+}
+
+} // namespace
