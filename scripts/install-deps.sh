@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xdotool xclip python3
     clang-19 libclang-rt-19-dev
     desktop-file-utils appstream lintian man-db
+    keepassxc
 )
 
 missing=()
