@@ -80,8 +80,12 @@ std::string KeePassXmlExporter::escaped(const std::string& text) {
         case '\'':
             result += "&apos;";
             break;
+        case '\r':
+            // A reader turns a bare CR (and CR LF) into LF; a character reference survives.
+            result += "&#13;";
+            break;
         default:
-            if (byte >= 0x20 || letter == '\t' || letter == '\n' || letter == '\r') {
+            if (byte >= 0x20 || letter == '\t' || letter == '\n') {
                 result += letter;
             }
         }

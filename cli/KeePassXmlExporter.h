@@ -16,8 +16,9 @@ public:
     static std::string write(const std::vector<ExportRecord>& records,
                              const std::string& databaseName);
 
-    // Text as XML character data: &, <, >, " and ' escaped; characters XML 1.0 cannot hold
-    // (control characters but tab, line feed and carriage return) left out.
+    // Text as XML character data: &, <, >, " and ' escaped, carriage return as a character
+    // reference; characters XML 1.0 cannot hold (control characters but tab, line feed and
+    // carriage return) left out.
     static std::string escaped(const std::string& text);
 
     // The entry's UUID: the item identifier's 16 bytes when it is 32 hex digits, else an MD5 of
