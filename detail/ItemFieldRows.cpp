@@ -35,6 +35,8 @@ ItemFieldRows::ItemFieldRows(QWidget* parent)
       m_copyFilter(new SelectionCopyFilter(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setColumnStretch(ValueColumn, 1);
+    // The rows keep their height at the top of a taller pane.
+    m_layout->setAlignment(Qt::AlignTop);
 }
 
 ItemFieldRows::~ItemFieldRows() = default;
@@ -57,6 +59,7 @@ void ItemFieldRows::clear() {
     m_layout = new QGridLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setColumnStretch(ValueColumn, 1);
+    m_layout->setAlignment(Qt::AlignTop);
     m_rows.clear();
     m_paragraphs.clear();
 }
@@ -74,6 +77,9 @@ void ItemFieldRows::setSections(const std::vector<ItemSection>& sections) {
             QFont bold = title->font();
             bold.setBold(true);
             title->setFont(bold);
+            // Set apart from the rows above it.
+            title->setContentsMargins(
+                0, m_layout->count() > 0 ? title->fontMetrics().height() / 2 : 0, 0, 0);
             m_layout->addWidget(title, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
         }
         for (const auto& field : section.fields) {
@@ -87,6 +93,7 @@ QLabel* ItemFieldRows::makeValueLabel(const ItemField& field) {
     if (field.kind == ItemField::Kind::Concealed) {
         auto* masked = new QLabel(concealedMask(), this);
         masked->setTextFormat(Qt::PlainText);
+        masked->setContextMenuPolicy(Qt::NoContextMenu);
         masked->setAccessibleDescription(tr("Concealed; use Reveal to show it"));
         return masked;
     }
@@ -113,7 +120,9 @@ void ItemFieldRows::addField(const ItemField& field) {
     const QString caption = fromUtf8(field.label);
     auto* captionLabel = new QLabel(caption.isEmpty() ? QString() : caption + u':', this);
     captionLabel->setTextFormat(Qt::PlainText);
-    captionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A caption beside several lines (an address) stands at their top.
+    const bool multiline = field.value.find('\n') != std::string::npos;
+    captionLabel->setAlignment(Qt::AlignLeft | (multiline ? Qt::AlignTop : Qt::AlignVCenter));
     m_layout->addWidget(captionLabel, row, CaptionColumn);
 
     QLabel* value = makeValueLabel(field);

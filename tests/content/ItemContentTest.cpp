@@ -240,7 +240,10 @@ TEST(ItemContent, TheClipboardFilterKeepsOnlyItsCharacters) {
         {"4111-1111", "", "4111-1111"},
         {"", "0123456789", ""},
         {"abc", "xyz", ""},
+        // Whole code points: the en dash shares its lead byte with the em dash.
         {"a–b—c", "—ac", "a—c"},
+        // Broken UTF-8 never fails: a lone lead byte is a unit of its own, a stray continuation
+        // byte belongs to the character before it.
         {"né\xC3", "\xC3", "\xC3"},
         {"\x80x\x80", "\x80", "\x80"},
     };

@@ -1,3 +1,5 @@
+#include "content/ItemContent.h"
+#include "detail/ItemFieldRows.h"
 #include "detail/webforms_WebFormViewController.h"
 #include "tests/detail/DetailScenes.h"
 #include "tests/support/ConformanceVaults.h"
@@ -6,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,96 @@ TEST(DetailConformance, EveryRealLoginShowsItsUsernameAndPassword) {
         }
         ASSERT_TRUE(opened) << "the listed password unlocks the vault and its index loads";
         EXPECT_GT(logins, 0);
+        EXPECT_TRUE(mismatches.empty()) << testing::PrintToString(mismatches);
+    }
+}
+
+// The texts of the visible pane's rows: the value labels and paragraphs of the fields pane, or
+// the login's fields and its further rows.
+std::vector<QString> shownValues(const LoadedDetail& scene) {
+    std::vector<QString> texts;
+    const auto addRows = [&texts](const ItemFieldRows* rows) {
+        for (const QLabel* label : rows->valueLabels()) {
+            texts.push_back(label->text());
+        }
+        for (const QLabel* label : rows->paragraphLabels()) {
+            texts.push_back(label->text());
+        }
+    };
+    if (!scene.detail->webforms_WebFormsContainerView()->isHidden()) {
+        for (const QString& text : {scene.webForm->usernameField()->displayText(),
+                                    scene.webForm->passwordField()->displayText(),
+                                    scene.webForm->websiteField()->text()}) {
+            if (!text.isEmpty()) {
+                texts.push_back(text);
+            }
+        }
+        addRows(scene.webForm->moreRows());
+    } else if (!scene.detail->fieldsContainerView()->isHidden() &&
+               !scene.fields->fieldsScrollView()->isHidden()) {
+        addRows(scene.fields->rows());
+    }
+    return texts;
+}
+
+TEST(DetailConformance, EveryRealItemShowsAFieldOrNotesAndNoSecretBeforeReveal) {
+    const auto conformance = testsupport::ConformanceVaults::fromEnvironment();
+    if (!conformance) {
+        GTEST_SKIP() << testsupport::ConformanceVaults::skipReason;
+    }
+    ASSERT_FALSE(conformance->vaults().empty()) << "no vault listed in " << conformance->readme();
+
+    for (const auto& listed : conformance->vaults()) {
+        SCOPED_TRACE(listed.folder);
+        std::vector<std::string> mismatches;
+        std::set<std::string> types;
+        bool opened = false;
+        {
+            testsupport::StdoutCapture quiet;
+            const auto vault = Vault::initWithPath(listed.path.string(), 2);
+            opened = vault->authenticate(listed.password) && vault->loadContents();
+            LoadedDetail scene = loadDetailScene();
+            for (const auto& item : vault->items()) {
+                if (!opened || item->type() == "system.Tombstone") {
+                    continue;
+                }
+                types.insert(item->type());
+                const std::string name =
+                    item->type() + " " + item->title() + " (" + item->identifier() + "): ";
+                const auto info = item->info();
+                if (!info) {
+                    mismatches.push_back(name + "does not decrypt");
+                    continue;
+                }
+                const nlohmann::json& payload = (*info)["decrypted"];
+                scene.detail->showItem(item);
+                const std::vector<QString> shown = shownValues(scene);
+                if (shown.empty()) {
+                    mismatches.push_back(name + "shows no field and no notes");
+                }
+                // No concealed value is on screen (a value shown in the clear elsewhere in the
+                // item is not one to keep hidden).
+                std::set<std::string> concealed;
+                std::set<std::string> open;
+                for (const auto& section : readItemContent(payload).sections) {
+                    for (const auto& field : section.fields) {
+                        (field.kind == ItemField::Kind::Concealed ? concealed : open)
+                            .insert(field.value);
+                    }
+                }
+                if (item->type() == "webforms.WebForm") {
+                    concealed.insert(scene.webForm->passwordField()->text().toStdString());
+                }
+                for (const QString& text : shown) {
+                    const std::string value = text.toStdString();
+                    if (!value.empty() && concealed.contains(value) && !open.contains(value)) {
+                        mismatches.push_back(name + "shows a concealed value before Reveal");
+                    }
+                }
+            }
+        }
+        ASSERT_TRUE(opened) << "the listed password unlocks the vault and its index loads";
+        EXPECT_GT(types.size(), 1U);
         EXPECT_TRUE(mismatches.empty()) << testing::PrintToString(mismatches);
     }
 }

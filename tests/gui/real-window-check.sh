@@ -3,8 +3,8 @@
 # holds a vault written by make-vault, drives it with xdotool as a user would (pick the vault,
 # type the master password, Return), confirms from its standard output that the vault unlocked
 # and the browser was embedded, selects a login with the keyboard and copies its password (Ctrl+C,
-# then the copy-password button), reading the clipboard back with xclip, then closes the window
-# and confirms that the process ended.
+# then the copy-password button), then a credit card and its number's Copy button, reading the
+# clipboard back with xclip, then closes the window and confirms that the process ended.
 #
 #   real-window-check.sh VORREL MAKE_VAULT DESCRIPTION.json PASSWORD
 #
@@ -161,6 +161,66 @@ step_copy_password() {
     log "the copy-password button copied it too"
 }
 
+# The first credit card of the description with an ASCII title that only its row starts with,
+# and what copying its number gives: the number with only the characters its clipboard filter
+# keeps.
+pick_card() {
+    python3 - "$description" <<'PYTHON'
+import json, sys
+items = json.load(open(sys.argv[1], encoding="utf-8")).get("items", [])
+rows = [item.get("title", "") for item in items] + [item.get("type", "webforms.WebForm") for item in items]
+for item in items:
+    title = item.get("title", "")
+    if item.get("type") != "wallet.financial.CreditCard" or not title.isascii() or not title:
+        continue
+    if sum(1 for row in rows if row.lower().startswith(title.lower())) != 1:
+        continue
+    for section in item.get("payload", {}).get("sections", []):
+        for field in section.get("fields", []):
+            if field.get("n") == "ccnum" and isinstance(field.get("v"), str):
+                kept = field.get("a", {}).get("clipboardFilter", "")
+                number = "".join(c for c in field["v"] if not kept or c in kept)
+                print(title)
+                print(number)
+                sys.exit(0)
+sys.exit(1)
+PYTHON
+}
+
+card_number=
+
+clipboard_is_card_number() {
+    [[ "$(xclip -o -selection clipboard 2>/dev/null)" == "$card_number" ]]
+}
+
+# Tab on to the next control and press it with Space, until a Copy button has put the card's
+# number on the clipboard (the cardholder's Copy comes first and copies the name).
+press_next_until_card_number() {
+    xdotool key --clearmodifiers Tab space
+    sleep 0.2
+    clipboard_is_card_number
+}
+
+step_copy_card_number() {
+    local picked card_title
+    picked=$(pick_card) || fail "the description has no card the outline can reach by title"
+    { IFS= read -r card_title; IFS= read -r card_number; } <<<"$picked"
+    focus_window "$main_window"
+    printf 'not the number' | xclip -i -selection clipboard
+    # Back from the copy-password button to the outline, the way Tab came.
+    xdotool key --clearmodifiers shift+Tab shift+Tab shift+Tab shift+Tab
+    xdotool type --clearmodifiers --delay 30 -- "$card_title"
+    sleep 0.5
+    local presses=0
+    until press_next_until_card_number; do
+        ((++presses < 12)) || fail "no Copy button within 12 Tabs of '$card_title' copied its number"
+    done
+    [[ "$(xclip -o -selection clipboard -t x-kde-passwordManagerHint 2>/dev/null)" == secret ]] ||
+        fail "the card number's copy lacks the password-manager hint"
+    screenshot 5-card-copied
+    log "the Copy button of '$card_title' copied its number without spaces (with the clipboard hint)"
+}
+
 main() {
     require Xvfb xdotool xclip python3
     # shellcheck disable=SC2119 # no Xvfb options
@@ -172,6 +232,7 @@ main() {
     step_pick_vault
     step_unlock
     step_copy_password
+    step_copy_card_number
     step_close
     log "passed"
 }
