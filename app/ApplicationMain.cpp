@@ -1,12 +1,20 @@
 #include "app/ApplicationMain.h"
 
 #include "app/AppDelegate.h"
+#include "app/MainViewController.h"
+#include "discovery/VaultFolderChooser.h"
+#include "toolkit/Alert.h"
 #include "toolkit/QuitShortcut.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/ViewController.h"
 
+#include <iostream>
+
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QString>
@@ -35,12 +43,45 @@ void ApplicationMain::configureApplication() {
     QGuiApplication::setWindowIcon(applicationIcon());
 }
 
-std::unique_ptr<ViewController> ApplicationMain::makeMainWindow(const Storyboard& storyboard) {
+std::optional<std::string> ApplicationMain::vaultFolderFromArguments(const QStringList& arguments,
+                                                                     QString* refusal) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("ApplicationMain", "Reads an agile-keychain password vault."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(
+        QStringLiteral("vault"),
+        QCoreApplication::translate(
+            "ApplicationMain", "The vault folder to open (a folder ending in .agilekeychain)."),
+        QStringLiteral("[vault]"));
+    parser.process(arguments);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty() || positional.front().isEmpty()) {
+        return std::nullopt;
+    }
+    const std::string folder =
+        QDir::cleanPath(QFileInfo(positional.front()).absoluteFilePath()).toStdString();
+    if (const auto refused = VaultFolderChooser::refusal(folder)) {
+        if (refusal != nullptr) {
+            *refusal = *refused;
+        }
+        return std::nullopt;
+    }
+    return folder;
+}
+
+std::unique_ptr<ViewController>
+ApplicationMain::makeMainWindow(const Storyboard& storyboard,
+                                const std::optional<std::string>& vaultFolder) {
     std::unique_ptr<ViewController> controller = storyboard.instantiateInitialController();
     if (!controller) {
         return nullptr;
     }
     QWidget* window = controller->view();
+    if (auto* root = dynamic_cast<MainViewController*>(controller.get()); root && vaultFolder) {
+        // Remembered at once, so the root's appearance restores this vault.
+        root->setVault(VaultFolderChooser::vaultAt(*vaultFolder, QDir::homePath().toStdString()));
+    }
     window->setWindowTitle(QStringLiteral("Vorrel"));
     window->setWindowIcon(QGuiApplication::windowIcon());
     window->resize(960, 640);
@@ -59,9 +100,17 @@ int ApplicationMain::run(int argc, char** argv, const Storyboard& (*storyboard)(
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &application,
                      [&delegate] { delegate.applicationWillTerminate(); });
 
-    std::unique_ptr<ViewController> window = makeMainWindow(storyboard());
+    QString refusal;
+    const std::optional<std::string> vaultFolder =
+        vaultFolderFromArguments(QCoreApplication::arguments(), &refusal);
+    std::unique_ptr<ViewController> window = makeMainWindow(storyboard(), vaultFolder);
     if (!window) {
         return 1;
+    }
+    if (!refusal.isEmpty()) {
+        // The folder named on the command line is not opened; the window goes on as without it.
+        std::cerr << refusal.toStdString() << std::endl;
+        Alert::runModal(refusal);
     }
     delegate.applicationDidFinishLaunching();
     const int status = QApplication::exec();

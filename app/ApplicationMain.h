@@ -1,6 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+
+#include <QStringList>
 
 class Storyboard;
 class ViewController;
@@ -23,6 +27,15 @@ public:
 
     // The main window: a controller of the storyboard's initial scene whose view, titled "Vorrel",
     // with a default size and Ctrl+Q, is shown as the top-level window. Keep it while the event
-    // loop runs.
-    static std::unique_ptr<ViewController> makeMainWindow(const Storyboard& storyboard);
+    // loop runs. With a vault folder (an acceptable one, see vaultFolderFromArguments), the
+    // window opens on that vault, which it remembers, instead of the remembered one.
+    static std::unique_ptr<ViewController>
+    makeMainWindow(const Storyboard& storyboard,
+                   const std::optional<std::string>& vaultFolder = std::nullopt);
+
+    // `vorrel [PATH]`: the vault folder named on the command line (made absolute), when it is an
+    // acceptable vault folder. A refused folder gives nothing and its sentence in `refusal`.
+    // --help is answered (and the process ended) by QCommandLineParser.
+    static std::optional<std::string> vaultFolderFromArguments(const QStringList& arguments,
+                                                               QString* refusal = nullptr);
 };

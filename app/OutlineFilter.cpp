@@ -8,8 +8,22 @@
 
 namespace {
 
-QString folded(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();
+// Appends the case-folded text: ASCII directly (its folding is lower case), anything else
+// through QString::toCaseFolded.
+void appendFolded(QString& buffer, const std::string& text) {
+    const bool ascii = std::ranges::all_of(
+        text, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+    if (!ascii) {
+        buffer +=
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();
+        return;
+    }
+    const qsizetype start = buffer.size();
+    buffer.resize(start + static_cast<qsizetype>(text.size()));
+    QChar* out = buffer.data() + start;
+    for (const char byte : text) {
+        *out++ = QLatin1Char(byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte);
+    }
 }
 
 } // namespace
@@ -42,6 +56,12 @@ bool OutlineFilter::setText(const QString& text) {
     return true;
 }
 
+void OutlineFilter::prepare() {
+    if (!m_textsFolded) {
+        foldTexts();
+    }
+}
+
 const OutlineFilter::Shown* OutlineFilter::shownOf(const void* key) const {
     // A handful of categories: a linear look-up is the quickest.
     const auto found =
@@ -54,11 +74,18 @@ void OutlineFilter::foldTexts() {
     m_foldedGroups.reserve(m_groups.size());
     for (const Group& group : m_groups) {
         FoldedGroup texts;
-        texts.titles.reserve(group.members->size());
-        texts.locations.reserve(group.members->size());
+        std::size_t length = 0;
         for (const ItemSlot& member : *group.members) {
-            texts.titles.push_back(folded(member->title()));
-            texts.locations.push_back(folded(member->urlString()));
+            length += member->title().size() + member->urlString().size();
+        }
+        texts.text.reserve(static_cast<qsizetype>(length));
+        texts.bounds.reserve(2 * group.members->size() + 1);
+        texts.bounds.push_back(0);
+        for (const ItemSlot& member : *group.members) {
+            appendFolded(texts.text, member->title());
+            texts.bounds.push_back(static_cast<std::uint32_t>(texts.text.size()));
+            appendFolded(texts.text, member->urlString());
+            texts.bounds.push_back(static_cast<std::uint32_t>(texts.text.size()));
         }
         m_foldedGroups.push_back(std::move(texts));
     }
@@ -72,8 +99,11 @@ void OutlineFilter::apply(bool narrowing) {
     }
     const QStringView needle = m_folded;
     const auto matches = [&](const FoldedGroup& texts, std::uint32_t position) {
-        return texts.titles[position].contains(needle) ||
-               texts.locations[position].contains(needle);
+        const QStringView all = texts.text;
+        const auto field = [&](std::size_t index) {
+            return all.sliced(texts.bounds[index], texts.bounds[index + 1] - texts.bounds[index]);
+        };
+        return field(2 * position).contains(needle) || field(2 * position + 1).contains(needle);
     };
     m_matches.resize(m_groups.size());
     m_shown.clear();
@@ -84,7 +114,7 @@ void OutlineFilter::apply(bool narrowing) {
             std::erase_if(found, [&](std::uint32_t position) { return !matches(texts, position); });
         } else {
             found.clear();
-            const auto count = static_cast<std::uint32_t>(texts.titles.size());
+            const auto count = static_cast<std::uint32_t>(texts.bounds.size() / 2);
             for (std::uint32_t position = 0; position < count; ++position) {
                 if (matches(texts, position)) {
                     found.push_back(position);

@@ -34,6 +34,9 @@ public:
     // current search text applies to the new groups.
     void setGroups(std::vector<Group> groups);
 
+    // Folds the texts now, so that the first search does not have to (it would otherwise).
+    void prepare();
+
     // Sets the search text; true when that changes what is shown.
     bool setText(const QString& text);
     const QString& text() const { return m_text; }
@@ -46,9 +49,13 @@ public:
     const Shown* shownOf(const void* key) const;
 
 private:
+    // A group's folded titles and locations, one after the other in one buffer: member i's
+    // title runs from bounds[2i] to bounds[2i + 1], its location from there to bounds[2i + 2].
+    // One buffer instead of two strings per member keeps folding free of allocations and the
+    // search in one stretch of memory.
     struct FoldedGroup {
-        std::vector<QString> titles;
-        std::vector<QString> locations;
+        QString text;
+        std::vector<std::uint32_t> bounds;
     };
 
     void foldTexts();

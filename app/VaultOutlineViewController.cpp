@@ -5,13 +5,18 @@
 #include "vault/VaultItem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include <QTimer>
+
 namespace {
+
+constexpr std::chrono::milliseconds foldDelay{200};
 
 using ItemSlot = std::shared_ptr<VaultItem>;
 
@@ -166,6 +171,10 @@ void VaultOutlineViewController::rebuildIndex() {
         groups.push_back({&category, &category.items()});
     }
     m_filter.setGroups(std::move(groups));
+    // Folding every title and location takes tens of milliseconds for a large vault: done
+    // shortly after the outline is shown rather than on the first keystroke, and kept out of
+    // the way of the first paint.
+    QTimer::singleShot(foldDelay, this, [this] { m_filter.prepare(); });
 }
 
 void VaultOutlineViewController::setFilterText(const QString& text) {

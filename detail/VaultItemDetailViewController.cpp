@@ -26,6 +26,9 @@ void VaultItemDetailViewController::viewDidLoad() {
 void VaultItemDetailViewController::showItem(std::shared_ptr<VaultItem> item) {
     setItem(std::move(item));
     const std::shared_ptr<VaultItem> shown = this->item();
+    if (m_placeholderLabel) {
+        m_placeholderLabel->setVisible(!shown);
+    }
     QLabel* title = titleField();
     setShowsText(false);
     if (!shown) {

@@ -41,6 +41,9 @@ public:
 
     virtual std::shared_ptr<VaultItem> item() const { return m_item; }
     virtual void setItem(std::shared_ptr<VaultItem> item) { m_item = std::move(item); }
+    // The hint shown while no item is shown (outlet).
+    virtual QLabel* placeholderLabel() const { return m_placeholderLabel; }
+    virtual void setPlaceholderLabel(QLabel* label) { m_placeholderLabel = label; }
     virtual QLabel* titleField() const { return m_titleField; }
     virtual void setTitleField(QLabel* field) { m_titleField = field; }
     virtual QWidget* webforms_WebFormsContainerView() const {
@@ -82,6 +85,7 @@ private:
 
     std::shared_ptr<VaultItem> m_item;
     QPointer<QLabel> m_titleField;
+    QPointer<QLabel> m_placeholderLabel;
     QPointer<QWidget> m_webforms_WebFormsContainerView;
     QPointer<QWidget> m_unsupportedContainerView;
     QPointer<QWidget> m_fieldsContainerView;

@@ -235,6 +235,8 @@ void ViewController::present(std::unique_ptr<ViewController> destination, Segue:
 
     if (auto* dialog = qobject_cast<QDialog*>(window)) {
         dialog->resize(windowSize);
+        // Centred over the window it belongs to, not wherever the window manager puts it.
+        dialog->move(over->geometry().center() - QRect(QPoint(), windowSize).center());
         connect(dialog, &QDialog::finished, presented,
                 [presented] { presented->endPresentation(); });
         dialog->open();

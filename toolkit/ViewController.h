@@ -38,12 +38,12 @@ class Storyboard;
 // Presenting. performSegueWithIdentifier runs a declared segue on request: asks
 // shouldPerformSegueWithIdentifier, creates the destination, calls prepareForSegue, then performs
 // it by kind: embed (as above, replacing the child a previous performance of the same segue
-// embedded), present (a window-modal QDialog over this view's window, opened with QDialog::open so
-// nothing blocks), popover (a Qt::Popup frame placed below the anchor control; it closes when the
-// user clicks elsewhere). A presented controller belongs to its dialog or popup; when that closes
-// (dismissController, Escape, the window's close button, a click outside a popup) the controller
-// and its window are deleted from the event loop (deleteLater), so a controller may dismiss itself
-// from one of its own actions.
+// embedded), present (a window-modal QDialog centred over this view's window, opened with
+// QDialog::open so nothing blocks), popover (a Qt::Popup frame placed below the anchor control; it
+// closes when the user clicks elsewhere). A presented controller belongs to its dialog or popup;
+// when that closes (dismissController, Escape, the window's close button, a click outside a popup)
+// the controller and its window are deleted from the event loop (deleteLater), so a controller may
+// dismiss itself from one of its own actions.
 //
 // Outlets of subclasses are QPointers to widgets of the view; the view is owned by the controller
 // (or, once embedded or presented, by the widget that holds it) and deleted with the controller.

@@ -1,9 +1,11 @@
 // One keystroke in the search field above the outline of 100,000 items: the field's text changes
 // (filtering the rows, reloading the outline and expanding it), then the outline paints. The
 // first letter typed into an empty field matches the most and cannot reuse an earlier search;
-// the next letter narrows the previous matches.
+// the next letter narrows the previous matches. The first search after the items arrive also
+// folds every title and location once.
 #include "app/VaultOutlineViewController.h"
 #include "bench/BenchVault.h"
+#include "bench/FreedMemory.h"
 #include "bench/IndexRowCounts.h"
 #include "bench/MarkdownSummary.h"
 #include "bench/gui/OffscreenApplication.h"
@@ -52,7 +54,8 @@ ShownOutline shownOutline(std::size_t rows) {
 
 // Types `next` over `before` (both set through the field, as typing does) and times the
 // keystroke's filtering and the paint that follows.
-void keystroke(benchmark::State& state, const QString& before, const QString& next) {
+void keystroke(benchmark::State& state, const QString& before, const QString& next,
+               bool firstSearch = false) {
     OffscreenApplication::ensure();
     const ShownOutline shown = shownOutline(IndexRowCounts::largest);
     if (shown.outline == nullptr || shown.outline->searchField() == nullptr) {
@@ -63,7 +66,13 @@ void keystroke(benchmark::State& state, const QString& before, const QString& ne
     QWidget& view = *shown.outline->outlineView();
     for (auto _ : state) {
         field.setText(before);
+        if (firstSearch) {
+            // Adding no items regroups the same ones, so the next search folds them afresh.
+            shown.outline->addItems({});
+        }
         QApplication::processEvents();
+        // What the set-up freed is merged now, not inside the timed allocations.
+        releaseFreedMemory();
         const auto start = Clock::now();
         field.setText(next);
         QApplication::processEvents();
@@ -80,12 +89,20 @@ void firstLetter(benchmark::State& state) {
     keystroke(state, QString(), QStringLiteral("e"));
 }
 
+void firstSearch(benchmark::State& state) {
+    keystroke(state, QString(), QStringLiteral("e"), true);
+}
+
 void nextLetter(benchmark::State& state) {
     keystroke(state, QStringLiteral("e"), QStringLiteral("er"));
 }
 
 BENCHMARK(firstLetter)
     ->Name("Search/firstLetter/100000")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(firstSearch)
+    ->Name("Search/firstSearch/100000")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(nextLetter)
@@ -97,6 +114,8 @@ BENCHMARK(nextLetter)
     MarkdownSummary::addFigure("One keystroke in the search, filter and paint, 100,000 items "
                                "(first letter)",
                                "Search/firstLetter/100000", "", "ms", "<= 30 ms");
+    MarkdownSummary::addFigure("The same, the first search after unlocking (folds the texts)",
+                               "Search/firstSearch/100000", "", "ms", "");
     MarkdownSummary::addFigure("The same, a further letter", "Search/nextLetter/100000", "", "ms",
                                "<= 30 ms");
     return true;

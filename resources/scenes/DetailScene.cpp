@@ -15,6 +15,7 @@ Scene detailScene() {
     return SceneBuilder<Controller, Form>("Detail")
         .wire([](Controller& controller, Form& form) {
             controller.setTitleField(form.titleField);
+            controller.setPlaceholderLabel(form.placeholderLabel);
             controller.setWebforms_WebFormsContainerView(form.webforms_WebFormsContainerView);
             controller.setUnsupportedContainerView(form.unsupportedContainerView);
             controller.setFieldsContainerView(form.fieldsContainerView);

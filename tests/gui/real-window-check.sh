@@ -2,9 +2,11 @@
 # The real-window check: runs the built viewer on a private Xvfb display in a temporary home that
 # holds a vault written by make-vault, drives it with xdotool as a user would (pick the vault,
 # type the master password, Return), confirms from its standard output that the vault unlocked
-# and the browser was embedded, selects a login with the keyboard and copies its password (Ctrl+C,
-# then the copy-password button), then a credit card and its number's Copy button, reading the
-# clipboard back with xclip, then closes the window and confirms that the process ended.
+# and the browser was embedded, finds a login with Ctrl+F and copies its password (Ctrl+C, then
+# the copy-password button), then a credit card and its number's Copy button, reading the
+# clipboard back with xclip, then closes the window and confirms that the process ended. A second
+# start names a copy of the vault in another folder on the command line: the window opens on it
+# at once, names it, remembers it as a local folder and unlocks it.
 #
 #   real-window-check.sh VORREL MAKE_VAULT DESCRIPTION.json PASSWORD
 #
@@ -65,7 +67,8 @@ step_pick_vault() {
 }
 
 step_unlock() {
-    main_window=$(window_named '^Vorrel$') || true
+    # "Vorrel – NAME": the title names the vault.
+    main_window=$(window_named "^Vorrel .+ ${1:-Dropbox}\$") || true
     [[ -n $main_window ]] || fail "the main window did not appear"
     focus_window "$main_window"
     screenshot 2-unlock
@@ -92,8 +95,8 @@ step_close() {
     log "window closed, viewer ended"
 }
 
-# A login of the description that the outline's type-ahead reaches by its whole title (ASCII,
-# no other row starts with it), and the password the login pane shows for it: the last field
+# A login of the description that the outline's type-ahead and the search reach by its whole
+# title (ASCII, no other row starts with it, no other item's title or location holds it), and the password the login pane shows for it: the last field
 # named "password", else the last one designated "password". Prints the title, then the password.
 pick_login() {
     python3 - "$description" <<'PYTHON'
@@ -105,6 +108,9 @@ for item in items:
     if item.get("type", "webforms.WebForm") != "webforms.WebForm" or not title.isascii() or not title:
         continue
     if sum(1 for row in rows if row.startswith(title)) != 1:
+        continue
+    # The search matches titles and locations: no other item may hold this title in either.
+    if sum(1 for other in items if title.lower() in other.get("title", "").lower() or title.lower() in other.get("location", "").lower()) != 1:
         continue
     fields = [f for f in item.get("payload", {}).get("fields", []) if isinstance(f.get("value"), str)]
     named = [f["value"] for f in fields if f.get("name") == "password"]
@@ -146,8 +152,10 @@ step_copy_password() {
     picked=$(pick_login) || fail "the description has no login the outline can reach by title"
     { IFS= read -r login_title; IFS= read -r login_secret; } <<<"$picked"
     focus_window "$main_window"
-    # Type-ahead in the focused outline selects the login's row.
+    # Ctrl+F, the title, then Down: the search shows the one login and Down selects it.
+    xdotool key --clearmodifiers ctrl+f
     xdotool type --clearmodifiers --delay 30 -- "$login_title"
+    xdotool key --clearmodifiers Down
     wait_until "Ctrl+C to copy the password of '$login_title'" press_copy_shortcut
     local targets
     targets=$(xclip -o -selection clipboard -t TARGETS 2>/dev/null || true)
@@ -221,6 +229,24 @@ step_copy_card_number() {
     log "the Copy button of '$card_title' copied its number without spaces (with the clipboard hint)"
 }
 
+# The same vault in a folder outside Dropbox, named on the command line.
+step_command_line() {
+    local folder=$home/Vaults/Family.agilekeychain
+    mkdir -p "$home/Vaults"
+    cp -r "$home/Dropbox/Apps/1Password/1Password.agilekeychain" "$folder"
+    : >"$viewer_stdout"
+    start_viewer "$vorrel" "$folder" \
+        LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-suppressions.txt"
+    step_unlock Family
+    no_window_named '^Choose a Vault' || fail "the selection scene appeared despite the command line"
+    grep -q '^vaultHost=3$' "$home/.config/Vorrel/Vorrel.conf" ||
+        fail "the vault named on the command line was not remembered as a local folder"
+    grep -qF "vaultPath=$folder" "$home/.config/Vorrel/Vorrel.conf" ||
+        fail "the vault named on the command line was not remembered"
+    log "the command line opened $folder"
+    step_close
+}
+
 main() {
     require Xvfb xdotool xclip python3
     # shellcheck disable=SC2119 # no Xvfb options
@@ -234,6 +260,7 @@ main() {
     step_copy_password
     step_copy_card_number
     step_close
+    step_command_line
     log "passed"
 }
 

@@ -81,13 +81,21 @@ make_home() {
     "$1" "$2" "$folder" >/dev/null || fail "make-vault could not write the vault"
 }
 
-# Starts the viewer ($1) in the temporary home on the display; the other arguments are
-# NAME=VALUE settings added to its environment.
+# Starts the viewer ($1) in the temporary home on the display; arguments of the form NAME=VALUE
+# are settings added to its environment, the others are passed to the viewer.
 start_viewer() {
     local viewer=$1
     shift
-    env HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=xcb "$@" \
-        "$viewer" >"$viewer_stdout" 2>"$viewer_stderr" &
+    local settings=() arguments=()
+    for argument in "$@"; do
+        if [[ $argument =~ ^[A-Za-z_][A-Za-z0-9_]*= ]]; then
+            settings+=("$argument")
+        else
+            arguments+=("$argument")
+        fi
+    done
+    env HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=xcb "${settings[@]}" \
+        "$viewer" "${arguments[@]}" >"$viewer_stdout" 2>"$viewer_stderr" &
     app_pid=$!
     log "viewer started (pid $app_pid)"
 }
