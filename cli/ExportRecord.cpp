@@ -186,6 +186,10 @@ ExportRecord ExportRecord::from(const VaultItem& item, const nlohmann::json& inf
     }
 
     ItemContent content = readItemContent(payload);
+    // A login's flat members are its form's workings; its form fields were taken above.
+    if (record.kind == Kind::Login && !content.sectioned) {
+        content.sections.clear();
+    }
     record.notes = content.notes.value_or("");
     bool usernameTaken = record.kind == Kind::Login;
     bool passwordTaken = record.kind == Kind::Login;

@@ -3,6 +3,7 @@
 #include "content/DictionaryDescription.h"
 #include "content/ItemContent.h"
 #include "content/WebFormFields.h"
+#include "vault/JsonMember.h"
 #include "vault/VaultItem.h"
 
 namespace {
@@ -20,7 +21,8 @@ void appendValue(std::string& text, const std::string& value) {
 
 std::vector<ShownField> ShownField::of(const VaultItem& item, const nlohmann::json& payload) {
     std::vector<ShownField> fields;
-    if (item.type() == "webforms.WebForm") {
+    const bool isLogin = item.type() == "webforms.WebForm";
+    if (isLogin) {
         const WebFormFields form = readWebFormFields(payload);
         if (form.username) {
             fields.push_back({"", "username", *form.username, false});
@@ -31,8 +33,24 @@ std::vector<ShownField> ShownField::of(const VaultItem& item, const nlohmann::js
         if (form.website) {
             fields.push_back({"", "website", *form.website, false});
         }
+        // Every further website, by its label when it has one.
+        if (const nlohmann::json* urls = arrayMember(payload, "URLs")) {
+            for (std::size_t index = 1; index < urls->size(); ++index) {
+                const std::string* url = stringMember((*urls)[index], "url");
+                if (url == nullptr || url->empty()) {
+                    continue;
+                }
+                const std::string* label = stringMember((*urls)[index], "label");
+                fields.push_back(
+                    {"", label != nullptr && !label->empty() ? *label : "website", *url, false});
+            }
+        }
     }
     ItemContent content = readItemContent(payload);
+    // A login's flat members are its form's workings, not fields of its own.
+    if (isLogin && !content.sectioned) {
+        content.sections.clear();
+    }
     for (ItemSection& section : content.sections) {
         for (ItemField& field : section.fields) {
             fields.push_back({section.title, std::move(field.label), std::move(field.value),
@@ -42,7 +60,7 @@ std::vector<ShownField> ShownField::of(const VaultItem& item, const nlohmann::js
     if (content.notes) {
         fields.push_back({"", "notes", std::move(*content.notes), false});
     }
-    if (fields.empty() && item.type() != "webforms.WebForm") {
+    if (fields.empty() && !isLogin) {
         fields.push_back({"", "contents", describePropertyList(payload), false});
     }
     return fields;

@@ -7,7 +7,8 @@
 class VaultItem;
 
 // An item's fields in the order the viewer's panes show them: a login's username, password and
-// website first, then the sections of the content model, then the notes. A payload in which the
+// website first, then its further websites, then the sections of the content model (a login's
+// only when they come from a "sections" array), then the notes. A payload in which the
 // content model finds nothing is one field "contents" holding its property-list text, as the
 // viewer shows such an item.
 struct ShownField {

@@ -105,6 +105,8 @@ TEST(CliCommands, EachFailureOfTheVaultHasItsOwnExitCode) {
         {withVault(fixture, {"show", "Travel card", "--field", "colour"}), typed, 6,
          "no field labelled \"colour\""},
         {withVault(fixture, {"show", "mail"}), typed, 7, "several items match"},
+        {withVault(fixture, {"show", "Northwind Mail", "--field", "website"}), typed, 7,
+         "has 2 fields labelled \"website\""},
     };
     for (const Case& each : cases) {
         const auto result = run(each.arguments, each.input, fixture.home(), fixture.home());
@@ -174,7 +176,11 @@ TEST(CliCommands, ShowPrintsTheFieldsWithConcealedValuesAsDotsUnlessRevealed) {
     ASSERT_EQ(login.exitCode, 0) << login.err;
     EXPECT_EQ(login.out.find("p<&>"), std::string::npos) << "the password stays hidden";
     EXPECT_NE(login.out.find("username: sam@example.com\npassword: \u2022"), std::string::npos);
-    EXPECT_NE(login.out.find("website: https://mail.example.com/login\n"), std::string::npos);
+    EXPECT_NE(login.out.find("website: https://mail.example.com/login\n"
+                             "website: https://m.example.com\n"),
+              std::string::npos)
+        << login.out;
+    EXPECT_EQ(login.out.find("pin"), std::string::npos) << "form fields are the page's workings";
     EXPECT_NE(login.out.find("notes: line one\n    line \"two\", with comma\n"), std::string::npos)
         << login.out;
 }
