@@ -1,5 +1,7 @@
 #include "cli/VaultLocator.h"
 
+#include "vault/DropboxFolders.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -28,9 +30,12 @@ std::optional<VaultLocator::Located> VaultLocator::locate(const std::string& hom
             return Located{text, static_cast<Vault::Host>(rawHost)};
         }
     }
-    const std::string found = home + "/Dropbox/Apps/1Password/1Password.agilekeychain";
-    if (std::filesystem::exists(found, error)) {
-        return Located{found, Vault::Host::Dropbox};
+    // The fixed Dropbox folder first, then those info.json records, as the viewer lists them.
+    for (const DropboxFolders::Folder& folder : DropboxFolders::all(home)) {
+        const std::string found = folder.path + "/Apps/1Password/1Password.agilekeychain";
+        if (std::filesystem::exists(found, error)) {
+            return Located{found, Vault::Host::Dropbox};
+        }
     }
     return std::nullopt;
 }

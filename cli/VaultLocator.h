@@ -6,8 +6,9 @@
 #include <string>
 
 // Which vault folder the command line means when no --vault names one: the vault the viewer
-// remembers ("vaultPath" and "vaultHost" of its settings file, read only), else the one the
-// viewer finds in the home directory's Dropbox/Apps/1Password.
+// remembers ("vaultPath" and "vaultHost" of its settings file, read only), else the first one the
+// viewer's "Choose a Vault" lists: Apps/1Password/1Password.agilekeychain in the home directory's
+// Dropbox folder, then in the Dropbox folders that ~/.dropbox/info.json records.
 class VaultLocator {
 public:
     struct Located {
@@ -21,6 +22,6 @@ public:
     // "/Vorrel/Vorrel.conf".
     static std::string settingsPath(const std::string& home);
 
-    // Nothing when the settings name no vault and the Dropbox folder holds none.
+    // Nothing when the settings name no vault and no Dropbox folder holds one.
     static std::optional<Located> locate(const std::string& home);
 };

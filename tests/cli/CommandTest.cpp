@@ -249,6 +249,20 @@ TEST(CliCommands, WithoutVaultOptionTheRememberedVaultThenTheDropboxOneIsOpened)
     EXPECT_EQ(run({"list"}, typed, fixture.home(), fixture.home()).exitCode, 0);
 }
 
+TEST(CliCommands, WithoutVaultOptionTheDropboxFoldersOfInfoJsonAreSearchedToo) {
+    CliVault fixture;
+    const std::filesystem::path business = fixture.home() / "Work Dropbox";
+    std::filesystem::create_directories(business / "Apps" / "1Password");
+    std::filesystem::create_directory_symlink(fixture.vaultPath(), business / "Apps" / "1Password" /
+                                                                       "1Password.agilekeychain");
+    std::filesystem::create_directories(fixture.home() / ".dropbox");
+    std::ofstream(fixture.home() / ".dropbox" / "info.json")
+        << nlohmann::json{{"business", {{"path", business.string()}}}}.dump();
+    const auto found = run({"list", "NAS"}, typed, fixture.home(), fixture.home());
+    EXPECT_EQ(found.exitCode, 0) << found.err;
+    EXPECT_EQ(found.out, "passwords.Password\tNAS admin\t\n");
+}
+
 TEST(CliCommands, OnATerminalThePasswordIsReadWithoutEcho) {
     CliVault fixture;
     const auto result =
