@@ -215,9 +215,10 @@ step_copy_card_number() {
     { IFS= read -r card_title; IFS= read -r card_number; } <<<"$picked"
     focus_window "$main_window"
     printf 'not the number' | xclip -i -selection clipboard
-    # Back from the copy-password button to the outline, the way Tab came.
-    xdotool key --clearmodifiers shift+Tab shift+Tab shift+Tab shift+Tab
+    # Ctrl+F selects the search text, so the title replaces it; Down selects the card.
+    xdotool key --clearmodifiers ctrl+f
     xdotool type --clearmodifiers --delay 30 -- "$card_title"
+    xdotool key --clearmodifiers Down
     sleep 0.5
     local presses=0
     until press_next_until_card_number; do
