@@ -189,8 +189,9 @@ Commands:
 
 Options:
   --vault PATH             the vault folder (NAME.agilekeychain); without it,
-                           the vault the viewer remembers, else the one found
-                           in Dropbox/Apps/1Password
+                           the vault the viewer remembers, else the first
+                           one found in Apps/1Password of ~/Dropbox or of a
+                           Dropbox folder that ~/.dropbox/info.json records
   --help                   this text
   --version                the version
 

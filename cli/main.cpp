@@ -30,5 +30,10 @@ int main(int argc, char** argv) {
                                     home != nullptr ? std::string(home) : std::string()});
     out.flush();
     std::cout.rdbuf(standardOutput);
+    // A full disk or a closed pipe must not pass for a printed password.
+    if (!out && code == ExitCode::Success) {
+        std::cerr << "vorrel-cli: standard output cannot be written\n";
+        return static_cast<int>(ExitCode::Failure);
+    }
     return static_cast<int>(code);
 }
