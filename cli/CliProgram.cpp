@@ -189,6 +189,16 @@ ExitCode Program::show() {
         return ExitCode::SeveralMatches;
     }
     const VaultItem& item = *found.front();
+    if (item.type().starts_with("system.folder.") && !m_line.json && !m_line.field) {
+        // A folder holds nothing of its own: it shows the items filed in it.
+        m_env.out << item.title() << "\n" << item.type() << "\n\n";
+        for (const auto& filed : visibleItems()) {
+            if (filed->folderIdentifier() == item.identifier()) {
+                m_env.out << line(*filed);
+            }
+        }
+        return ExitCode::Success;
+    }
     auto info = item.info();
     if (!info) {
         return fail(ExitCode::Failure, "the item file of \"" + item.title() + "\" (" +

@@ -185,6 +185,15 @@ TEST(CliCommands, ShowPrintsTheFieldsWithConcealedValuesAsDotsUnlessRevealed) {
         << login.out;
 }
 
+TEST(CliCommands, ShowOfAFolderListsTheItemsFiledInIt) {
+    CliVault fixture;
+    const auto result =
+        run(withVault(fixture, {"show", "Work"}), typed, fixture.home(), fixture.home());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Work\nsystem.folder.Regular\n\n"
+                          "webforms.WebForm\tNorthwind Mail\thttps://mail.example.com/login\n");
+}
+
 TEST(CliCommands, ShowFieldPrintsExactlyThatValueAndJsonThePayload) {
     CliVault fixture;
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
