@@ -241,6 +241,19 @@ json BitwardenJsonExporter::document(const std::vector<ExportRecord>& records) {
         }
         item["fields"] = custom;
         item["collectionIds"] = nullptr;
+        if (record.createdAt > 0) {
+            item["creationDate"] = ExportRecord::isoTime(record.createdAt);
+        }
+        if (record.updatedAt > 0) {
+            item["revisionDate"] = ExportRecord::isoTime(record.updatedAt);
+        }
+        json history = json::array();
+        for (const ExportRecord::OldPassword& old : record.passwordHistory) {
+            history.push_back({{"lastUsedDate", old.time > 0 ? json(ExportRecord::isoTime(old.time))
+                                                             : json(nullptr)},
+                               {"password", old.password}});
+        }
+        item["passwordHistory"] = history.empty() ? json(nullptr) : history;
         items.push_back(std::move(item));
     }
     return {{"encrypted", false}, {"folders", folders}, {"items", items}};

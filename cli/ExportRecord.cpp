@@ -8,6 +8,7 @@
 #include "vault/VaultItem.h"
 
 #include <array>
+#include <ctime>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -114,7 +115,27 @@ void readAddress(const nlohmann::json& payload, ExportRecord::Address& address) 
                textOf(payload, "zip"), textOf(payload, "country")};
 }
 
+// A time stamp in whole seconds; 0 for anything else.
+std::int64_t secondsOf(const nlohmann::json* value) {
+    if (value == nullptr || !value->is_number()) {
+        return 0;
+    }
+    const double seconds = value->get<double>();
+    return seconds > 0 && seconds < 1e11 ? static_cast<std::int64_t>(seconds) : 0;
+}
+
 } // namespace
+
+std::string ExportRecord::isoTime(std::int64_t seconds) {
+    const auto time = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    char text[40] = {};
+    if (gmtime_r(&time, &utc) == nullptr ||
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", &utc) == 0) {
+        return {};
+    }
+    return text;
+}
 
 bool ExportRecord::isExported(const std::string& type) {
     return type != "system.Tombstone" && !type.starts_with("system.folder.");
@@ -159,6 +180,8 @@ ExportRecord ExportRecord::from(const VaultItem& item, const nlohmann::json& inf
     const nlohmann::json* trashed = member(info, "trashed");
     record.trashed = trashed != nullptr && trashed->is_boolean() && trashed->get<bool>();
     record.group = record.trashed ? "Trash" : groupName(item.type());
+    record.createdAt = secondsOf(member(info, "createdAt"));
+    record.updatedAt = secondsOf(member(info, "updatedAt"));
 
     static const nlohmann::json empty = nlohmann::json::object();
     const nlohmann::json* found = objectMember(info, "decrypted");
@@ -213,6 +236,14 @@ ExportRecord ExportRecord::from(const VaultItem& item, const nlohmann::json& inf
     if (record.kind == Kind::Identity) {
         readAddress(payload, record.address);
     }
+    if (const nlohmann::json* history = arrayMember(payload, "passwordHistory")) {
+        for (const auto& entry : *history) {
+            const std::string* value = stringMember(entry, "value");
+            if (value != nullptr && !value->empty()) {
+                record.passwordHistory.push_back({*value, secondsOf(member(entry, "time"))});
+            }
+        }
+    }
     // A payload the content model finds nothing in still goes along whole, as text.
     if (record.kind != Kind::Login && !content.isStructured() && !payload.empty()) {
         record.notes = describePropertyList(payload);
@@ -227,6 +258,9 @@ void ExportRecord::wipe() {
     }
     for (std::string& url : urls) {
         wipeSecret(url);
+    }
+    for (OldPassword& old : passwordHistory) {
+        wipeSecret(old.password);
     }
     for (Field& field : fields) {
         wipeSecret(field.name);

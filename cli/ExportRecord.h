@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -41,6 +42,19 @@ struct ExportRecord {
     std::string notes;
     std::vector<Field> fields;
     Address address;
+    // Unix seconds from the item file ("createdAt", "updatedAt"); 0 when it holds none.
+    std::int64_t createdAt = 0;
+    std::int64_t updatedAt = 0;
+    // The payload's "passwordHistory": earlier passwords and when they were replaced (Unix
+    // seconds, 0 when unknown), as the vault lists them.
+    struct OldPassword {
+        std::string password;
+        std::int64_t time = 0;
+    };
+    std::vector<OldPassword> passwordHistory;
+
+    // Unix seconds as ISO 8601 in UTC with milliseconds ("2019-06-02T10:00:00.000Z").
+    static std::string isoTime(std::int64_t seconds);
 
     // From an index row and its decrypted item file (info(): the file's members and the payload
     // under "decrypted"). `folder` is the title of the folder the item is filed in.

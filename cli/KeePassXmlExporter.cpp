@@ -41,6 +41,23 @@ void appendEntry(std::string& xml, const ExportRecord& record) {
     xml += "\t\t\t<Entry>\n\t\t\t\t<UUID>";
     xml += KeePassXmlExporter::uuidOf(record.identifier);
     xml += "</UUID>\n";
+    if (record.createdAt > 0 || record.updatedAt > 0) {
+        // KeePass writes whole seconds.
+        const auto keePassTime = [](std::int64_t seconds) {
+            std::string text = ExportRecord::isoTime(seconds);
+            if (const auto dot = text.find('.'); dot != std::string::npos) {
+                text.erase(dot, 4);
+            }
+            return text;
+        };
+        const std::string created =
+            keePassTime(record.createdAt > 0 ? record.createdAt : record.updatedAt);
+        const std::string modified =
+            keePassTime(record.updatedAt > 0 ? record.updatedAt : record.createdAt);
+        xml += "\t\t\t\t<Times>\n\t\t\t\t\t<CreationTime>" + created +
+               "</CreationTime>\n\t\t\t\t\t<LastModificationTime>" + modified +
+               "</LastModificationTime>\n\t\t\t\t</Times>\n";
+    }
     appendString(xml, "Title", record.title, false);
     appendString(xml, "UserName", record.username, false);
     appendString(xml, "Password", record.password, true);

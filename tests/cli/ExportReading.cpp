@@ -23,9 +23,13 @@ std::vector<KeePassEntry> readKeePassXml(const std::string& xml) {
                 groups.back() = reader.readElementText().toStdString();
             } else if (name == QLatin1String("Entry")) {
                 inEntry = true;
-                entries.push_back({groups.empty() ? std::string() : groups.back(), {}, {}});
+                entries.push_back({groups.empty() ? std::string() : groups.back(), {}, {}, {}, {}});
             } else if (name == QLatin1String("UUID") && inEntry) {
                 entries.back().uuid = reader.readElementText().toStdString();
+            } else if (name == QLatin1String("CreationTime") && inEntry) {
+                entries.back().creationTime = reader.readElementText().toStdString();
+            } else if (name == QLatin1String("LastModificationTime") && inEntry) {
+                entries.back().lastModificationTime = reader.readElementText().toStdString();
             } else if (name == QLatin1String("Key") && inEntry) {
                 pendingKey = reader.readElementText().toStdString();
             } else if (name == QLatin1String("Value") && inEntry) {

@@ -15,6 +15,8 @@ struct KeePassEntry {
     // The name of the group the entry is in.
     std::string group;
     std::string uuid;
+    std::string creationTime;
+    std::string lastModificationTime;
     std::map<std::string, Value> strings;
 };
 

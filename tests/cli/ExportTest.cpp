@@ -77,6 +77,9 @@ TEST(CliExport, KeePassXmlHasAGroupPerTypeAndEveryFieldOfEveryItem) {
     EXPECT_EQ(clitest::entryTitled(entries, "Me").strings.at("address").value,
               "1 Main St\nSpringfield\nOR\n97477\nus");
     EXPECT_EQ(clitest::entryTitled(entries, "Old login").group, "Trash");
+    const auto& dated = clitest::entryTitled(entries, "Mail backup");
+    EXPECT_EQ(dated.creationTime, "2011-03-13T07:06:40Z");
+    EXPECT_EQ(dated.lastModificationTime, "2017-07-14T02:40:00Z");
 }
 
 TEST(CliExport, CsvHasTheSixColumnsQuotedAsRfc4180AndValuesUnchanged) {
@@ -193,6 +196,13 @@ TEST(CliExport, BitwardenJsonHasTypedItemsFoldersAndCustomFields) {
     EXPECT_EQ(password.at("login").at("password"), "r4ck");
     EXPECT_EQ(password.at("notes"), "in the rack");
     EXPECT_EQ(folders[item("Old login").at("folderId")], "Trash");
+    const auto dated = item("Mail backup");
+    EXPECT_EQ(dated.at("creationDate"), "2011-03-13T07:06:40.000Z");
+    EXPECT_EQ(dated.at("revisionDate"), "2017-07-14T02:40:00.000Z");
+    EXPECT_EQ(dated.at("passwordHistory"),
+              (nlohmann::json{{{"lastUsedDate", "2014-05-13T16:53:20.000Z"}, {"password", "older"}},
+                              {{"lastUsedDate", nullptr}, {"password", "x"}}}));
+    EXPECT_EQ(login.at("passwordHistory"), nullptr);
 }
 
 TEST(CliExport, AnExistingFileIsRefusedUnlessForcedThenReplacedWhole) {
