@@ -135,6 +135,18 @@ TEST(CliCommands, ListPrintsTypeTitleAndLocationOfEveryItemButTombstones) {
               }));
 }
 
+TEST(CliCommands, APipedPasswordMayEndInCrLfOrNoLineEndAtAll) {
+    CliVault fixture;
+    for (const std::string& input :
+         {std::string(clitest::password) + "\r\n", std::string(clitest::password),
+          std::string(clitest::password) + "\nlist\n"}) {
+        const auto result =
+            run(withVault(fixture, {"list", "NAS"}), input, fixture.home(), fixture.home());
+        EXPECT_EQ(result.exitCode, 0) << testing::PrintToString(input) << result.err;
+        EXPECT_EQ(result.out, "passwords.Password\tNAS admin\t\n");
+    }
+}
+
 TEST(CliCommands, ListFiltersByTitleOrLocationAfterCaseFolding) {
     CliVault fixture;
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
