@@ -119,6 +119,9 @@ std::optional<ItemField> sectionField(const nlohmann::json& element) {
     } else if (const std::string* name = stringMember(element, "n")) {
         field.label = *name;
     }
+    if (const std::string* name = stringMember(element, "n")) {
+        field.name = *name;
+    }
     field.kind = kindOf(stringMember(element, "k"));
     const nlohmann::json* value = member(element, "v");
     if (value == nullptr) {
@@ -214,6 +217,7 @@ ItemSection readFlatMembers(const nlohmann::json& payload) {
         }
         ItemField field;
         field.label = name;
+        field.name = name;
         field.value = value.get<std::string>();
         field.kind = isSecretMember(name) ? Kind::Concealed : Kind::Text;
         section.fields.push_back(std::move(field));

@@ -25,6 +25,9 @@ struct ItemField {
     };
 
     std::string label;
+    // What the payload calls the field: a section field's "n", a flat member's name (empty when
+    // there is none). Not shown; lets an exporter tell a card's number from its other fields.
+    std::string name;
     // The text shown (and copied); several lines for an address.
     std::string value;
     Kind kind = Kind::Text;

@@ -1,7 +1,7 @@
 #include "discovery/VaultFolderChooser.h"
 
-#include "discovery/DropboxFolders.h"
 #include "toolkit/Alert.h"
+#include "vault/DropboxFolders.h"
 
 #include <filesystem>
 #include <system_error>

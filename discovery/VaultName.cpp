@@ -1,6 +1,6 @@
 #include "discovery/VaultName.h"
 
-#include "discovery/DropboxFolders.h"
+#include "vault/DropboxFolders.h"
 
 #include <string_view>
 

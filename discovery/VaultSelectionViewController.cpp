@@ -1,12 +1,12 @@
 #include "discovery/VaultSelectionViewController.h"
 
-#include "discovery/DropboxFolders.h"
 #include "discovery/VaultFolderChooser.h"
 #include "discovery/VaultName.h"
 #include "discovery/VaultSelectionDelegate.h"
 #include "toolkit/QuitShortcut.h"
 #include "toolkit/TableCellView.h"
 #include "toolkit/TableView.h"
+#include "vault/DropboxFolders.h"
 #include "vault/Vault.h"
 
 #include <filesystem>

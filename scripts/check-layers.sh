@@ -9,6 +9,7 @@
 #   app                   the application's controllers
 #   resources             the storyboard and scene wiring, which knows every controller
 #   main                  the executable's main
+#   cli                   vorrel-cli, over content and vault (Qt Core only, no widgets)
 #
 # tests/, bench/ and fuzz/ sit outside the layers and may include any of them.
 set -euo pipefail
@@ -24,6 +25,7 @@ declare -A allowed=(
     [app]="detail discovery content vault toolkit"
     [resources]="app detail discovery content vault toolkit"
     [main]="resources app detail discovery content vault toolkit"
+    [cli]="content vault"
 )
 qt_free=(vault content tools)
 

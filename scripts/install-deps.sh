@@ -11,6 +11,7 @@ packages=(
     dbus-daemon dbus-bin
     clang-19 libclang-rt-19-dev
     desktop-file-utils appstream lintian man-db
+    keepassxc
 )
 
 missing=()

@@ -1,6 +1,7 @@
 # Installs the build tree under the /usr prefix that the package uses, into a scratch DESTDIR,
 # and checks that it holds exactly the files a desktop needs, each where freedesktop.org looks.
-# Arguments: BUILD_DIR, STAGE (the scratch DESTDIR), WITH_BINARY (1 once the app target exists).
+# Arguments: BUILD_DIR, STAGE (the scratch DESTDIR), WITH_BINARY (1 once the app target exists),
+# WITH_CLI (1 once the vorrel-cli target exists).
 cmake_minimum_required(VERSION 3.25)
 
 set(app_id io.github.vorrel.Vorrel)
@@ -23,6 +24,7 @@ set(expected
     usr/share/metainfo/${app_id}.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/${app_id}.svg
     usr/share/man/man1/vorrel.1.gz
+    usr/share/man/man1/vorrel-cli.1.gz
     usr/share/doc/vorrel/copyright
     usr/share/doc/vorrel/changelog.Debian.gz
     usr/share/lintian/overrides/vorrel)
@@ -31,6 +33,9 @@ foreach(size IN LISTS sizes)
 endforeach()
 if(WITH_BINARY)
     list(APPEND expected usr/bin/vorrel)
+endif()
+if(WITH_CLI)
+    list(APPEND expected usr/bin/vorrel-cli)
 endif()
 
 # Exactly these: anything else (a test program, a development tool, a header) would end up in
@@ -78,11 +83,24 @@ if(EXISTS ${desktop})
     endif()
 endif()
 
-if(WITH_BINARY AND EXISTS ${STAGE}/usr/bin/vorrel)
-    file(READ ${STAGE}/usr/bin/vorrel magic HEX LIMIT 4)
-    execute_process(COMMAND test -x ${STAGE}/usr/bin/vorrel RESULT_VARIABLE not_executable)
-    if(NOT magic STREQUAL "7f454c46" OR NOT not_executable EQUAL 0)
-        fail("usr/bin/vorrel is not an executable ELF file")
+foreach(program IN ITEMS vorrel vorrel-cli)
+    if(EXISTS ${STAGE}/usr/bin/${program})
+        file(READ ${STAGE}/usr/bin/${program} magic HEX LIMIT 4)
+        execute_process(COMMAND test -x ${STAGE}/usr/bin/${program}
+                        RESULT_VARIABLE not_executable)
+        if(NOT magic STREQUAL "7f454c46" OR NOT not_executable EQUAL 0)
+            fail("usr/bin/${program} is not an executable ELF file")
+        endif()
+    endif()
+endforeach()
+
+# The installed command-line program runs without a display and knows its version.
+if(WITH_CLI AND EXISTS ${STAGE}/usr/bin/vorrel-cli)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                            ${STAGE}/usr/bin/vorrel-cli --version
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0 OR NOT output MATCHES "^vorrel-cli [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+        fail("usr/bin/vorrel-cli --version: exit ${result}: ${output}")
     endif()
 endif()
 

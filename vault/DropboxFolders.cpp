@@ -1,15 +1,11 @@
-#include "discovery/DropboxFolders.h"
+#include "vault/DropboxFolders.h"
 
 #include "vault/FileReader.h"
+#include "vault/JsonMember.h"
+#include "vault/JsonParser.h"
 
 #include <algorithm>
 #include <cstddef>
-
-#include <QByteArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-#include <QJsonValue>
 
 namespace {
 
@@ -31,20 +27,17 @@ std::vector<DropboxFolders::Folder> DropboxFolders::recorded(const std::string& 
     if (!bytes) {
         return {};
     }
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(
-        QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size())), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    const auto document = JsonParser::parse(*bytes);
+    if (!document || !document->is_object()) {
         return {};
     }
     std::vector<Folder> folders;
-    const QJsonObject info = document.object();
     for (const auto& [key, account] : {std::pair{"personal", Folder::Account::Personal},
                                        std::pair{"business", Folder::Account::Business}}) {
-        const QJsonValue path =
-            info.value(QLatin1String(key)).toObject().value(QLatin1String("path"));
-        if (path.isString() && !path.toString().isEmpty()) {
-            folders.push_back({account, path.toString().toStdString()});
+        const nlohmann::json* entry = objectMember(*document, key);
+        const std::string* path = entry == nullptr ? nullptr : stringMember(*entry, "path");
+        if (path != nullptr && !path->empty()) {
+            folders.push_back({account, *path});
         }
     }
     return folders;

@@ -1,0 +1,334 @@
+#include "cli/CliProgram.h"
+
+#include "cli/BitwardenJsonExporter.h"
+#include "cli/CommandLine.h"
+#include "cli/CsvExporter.h"
+#include "cli/ExportRecord.h"
+#include "cli/ItemMatcher.h"
+#include "cli/KeePassXmlExporter.h"
+#include "cli/OutputFile.h"
+#include "cli/PasswordReader.h"
+#include "cli/SecretWipe.h"
+#include "cli/ShownFields.h"
+#include "cli/VaultLocator.h"
+#include "vault/Vault.h"
+#include "vault/VaultItem.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+#include <system_error>
+#include <variant>
+
+namespace {
+
+using Items = std::vector<std::shared_ptr<VaultItem>>;
+
+constexpr const char* programName = "vorrel-cli";
+
+class Program {
+public:
+    Program(const CommandLine& line, CliProgram::Environment& environment)
+        : m_line(line), m_env(environment) {}
+
+    ExitCode run();
+
+private:
+    ExitCode fail(ExitCode code, const std::string& message) {
+        m_env.err << programName << ": " << message << "\n";
+        return code;
+    }
+    ExitCode openVault();
+    ExitCode list();
+    ExitCode show();
+    ExitCode exportItems();
+    // The items a person can see: every row but the tombstones of deleted items.
+    Items visibleItems() const;
+    static std::string line(const VaultItem& item);
+
+    const CommandLine& m_line;
+    CliProgram::Environment& m_env;
+    std::shared_ptr<Vault> m_vault;
+};
+
+// A title or location on one line of the listing: tabs and line breaks become spaces.
+std::string oneLine(std::string text) {
+    std::ranges::replace_if(
+        text, [](char letter) { return letter == '\t' || letter == '\n' || letter == '\r'; }, ' ');
+    return text;
+}
+
+std::string folderName(const std::string& path) {
+    std::string name = std::filesystem::path(path).lexically_normal().filename().string();
+    if (name.empty()) {
+        name = std::filesystem::path(path).lexically_normal().parent_path().filename().string();
+    }
+    if (name.ends_with(".agilekeychain") && name.size() > 14) {
+        name.resize(name.size() - 14);
+    }
+    return name.empty() ? std::string("Vorrel") : name;
+}
+
+ExitCode Program::run() {
+    if (m_line.command == CommandLine::Command::Export) {
+        // Refused outputs are refused before the password is asked for.
+        if (!m_line.force) {
+            struct stat existing {};
+            if (::lstat(m_line.output->c_str(), &existing) == 0) {
+                return fail(ExitCode::OutputRefused,
+                            *m_line.output + " exists; give --force to replace it");
+            }
+        }
+    }
+    if (const ExitCode opened = openVault(); opened != ExitCode::Success) {
+        return opened;
+    }
+    switch (m_line.command) {
+    case CommandLine::Command::List:
+        return list();
+    case CommandLine::Command::Show:
+        return show();
+    case CommandLine::Command::Export:
+        return exportItems();
+    default:
+        return ExitCode::Usage;
+    }
+}
+
+ExitCode Program::openVault() {
+    std::string path;
+    Vault::Host host = Vault::Host::LocalFolder;
+    if (m_line.vaultPath) {
+        path = *m_line.vaultPath;
+    } else if (const auto located = VaultLocator::locate(m_env.home)) {
+        path = located->path;
+        host = located->host;
+    } else {
+        return fail(ExitCode::NoVault,
+                    "no vault found in ~/Dropbox/Apps/1Password and none remembered by the "
+                    "viewer; name its folder with --vault PATH");
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) {
+        return fail(ExitCode::NoVault, "no vault folder at " + path);
+    }
+    m_vault = Vault::initWithPath(path, host);
+    if (!std::filesystem::exists(m_vault->encryptionKeyPath(), error)) {
+        return fail(ExitCode::NoVault,
+                    path + " is no agile-keychain vault: it has no data/default/encryptionKeys.js");
+    }
+    if (m_line.command == CommandLine::Command::Export &&
+        OutputFile::isInside(*m_line.output, path)) {
+        return fail(ExitCode::OutputRefused, "the export file may not lie inside the vault folder");
+    }
+    if (!m_vault->loadContents()) {
+        return fail(ExitCode::DamagedVault,
+                    "the item index of " + path + " (data/default/contents.js) cannot be read");
+    }
+
+    std::optional<std::string> password = PasswordReader::read(m_env.passwordFd, m_env.promptFd);
+    if (!password) {
+        return fail(ExitCode::Failure, "no master password given");
+    }
+    const auto unlocked = m_vault->authenticate(*password);
+    wipeSecret(*password);
+    if (unlocked) {
+        return ExitCode::Success;
+    }
+    if (std::holds_alternative<EncryptionKeyValidationError>(unlocked.error())) {
+        return fail(ExitCode::WrongPassword, "Wrong password.");
+    }
+    if (std::get<Vault::VaultError::AuthenticationError>(unlocked.error()) ==
+        Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile) {
+        return fail(ExitCode::NoVault, "the key file of " + path + " cannot be read");
+    }
+    return fail(ExitCode::DamagedVault,
+                "the key file of " + path + " (data/default/encryptionKeys.js) is damaged");
+}
+
+Items Program::visibleItems() const {
+    Items items;
+    for (const auto& item : m_vault->items()) {
+        if (item->type() != "system.Tombstone") {
+            items.push_back(item);
+        }
+    }
+    std::ranges::stable_sort(items, [](const auto& left, const auto& right) {
+        return std::tie(left->type(), left->title()) < std::tie(right->type(), right->title());
+    });
+    return items;
+}
+
+std::string Program::line(const VaultItem& item) {
+    return item.type() + "\t" + oneLine(item.title()) + "\t" + oneLine(item.urlString()) + "\n";
+}
+
+ExitCode Program::list() {
+    const Items found = ItemMatcher::matching(visibleItems(), m_line.argument.value_or(""));
+    for (const auto& item : found) {
+        m_env.out << line(*item);
+    }
+    if (found.empty() && m_line.argument && !m_line.argument->empty()) {
+        return fail(ExitCode::NotFound, "no item matches \"" + *m_line.argument + "\"");
+    }
+    return ExitCode::Success;
+}
+
+ExitCode Program::show() {
+    const Items found = ItemMatcher::named(visibleItems(), *m_line.argument);
+    if (found.empty()) {
+        return fail(ExitCode::NotFound, "no item matches \"" + *m_line.argument + "\"");
+    }
+    if (found.size() > 1) {
+        m_env.err << programName << ": several items match \"" << *m_line.argument
+                  << "\"; name one by its identifier or whole title:\n";
+        for (const auto& item : found) {
+            m_env.err << item->identifier() << "\t" << line(*item);
+        }
+        return ExitCode::SeveralMatches;
+    }
+    const VaultItem& item = *found.front();
+    if (item.type().starts_with("system.folder.") && !m_line.json && !m_line.field) {
+        // A folder holds nothing of its own: it shows the items filed in it.
+        m_env.out << item.title() << "\n" << item.type() << "\n\n";
+        for (const auto& filed : visibleItems()) {
+            if (filed->folderIdentifier() == item.identifier()) {
+                m_env.out << line(*filed);
+            }
+        }
+        return ExitCode::Success;
+    }
+    auto info = item.info();
+    if (!info) {
+        return fail(ExitCode::Failure, "the item file of \"" + item.title() + "\" (" +
+                                           item.identifier() + ") cannot be read or decrypted");
+    }
+    nlohmann::json& payload = (*info)["decrypted"];
+    ExitCode code = ExitCode::Success;
+    if (m_line.json) {
+        std::string text = payload.dump(2);
+        m_env.out << text << "\n";
+        wipeSecret(text);
+    } else {
+        std::vector<ShownField> fields = ShownField::of(item, payload);
+        if (m_line.field) {
+            std::vector<const ShownField*> chosen;
+            for (const ShownField& field : fields) {
+                if (ItemMatcher::sameFolded(field.label, *m_line.field)) {
+                    chosen.push_back(&field);
+                }
+            }
+            if (chosen.empty()) {
+                code =
+                    fail(ExitCode::NotFound, "\"" + item.title() + "\" has no field labelled \"" +
+                                                 *m_line.field + "\"");
+            } else if (chosen.size() > 1) {
+                code = fail(ExitCode::SeveralMatches,
+                            "\"" + item.title() + "\" has " + std::to_string(chosen.size()) +
+                                " fields labelled \"" + *m_line.field + "\"");
+            } else {
+                m_env.out << chosen.front()->value << "\n";
+            }
+        } else {
+            std::string text = ShownField::text(item, fields, m_line.reveal);
+            m_env.out << text;
+            wipeSecret(text);
+        }
+        for (ShownField& field : fields) {
+            wipeSecret(field.value);
+        }
+    }
+    m_env.out.flush();
+    wipeJson(*info);
+    return code;
+}
+
+ExitCode Program::exportItems() {
+    std::map<std::string, std::string> folders;
+    for (const auto& item : m_vault->items()) {
+        if (item->type().starts_with("system.folder.")) {
+            folders[item->identifier()] = item->title();
+        }
+    }
+    std::vector<ExportRecord> records;
+    std::size_t unreadable = 0;
+    for (const auto& item : m_vault->items()) {
+        if (!ExportRecord::isExported(item->type())) {
+            continue;
+        }
+        auto info = item->info();
+        if (!info) {
+            ++unreadable;
+            m_env.err << programName << ": the item file of \"" << item->title() << "\" ("
+                      << item->identifier() << ") cannot be read or decrypted: left out\n";
+            continue;
+        }
+        const auto folder = folders.find(item->folderIdentifier());
+        records.push_back(
+            ExportRecord::from(*item, *info, folder == folders.end() ? "" : folder->second));
+        wipeJson(*info);
+    }
+    std::string text;
+    switch (*m_line.format) {
+    case CommandLine::Format::KeePassXml:
+        text = KeePassXmlExporter::write(records, folderName(m_vault->path()));
+        break;
+    case CommandLine::Format::Csv:
+        text = CsvExporter::write(records);
+        break;
+    case CommandLine::Format::BitwardenJson:
+        text = BitwardenJsonExporter::write(records);
+        break;
+    }
+    const auto written = OutputFile::write(*m_line.output, text, m_vault->path(), m_line.force);
+    wipeSecret(text);
+    for (ExportRecord& record : records) {
+        record.wipe();
+    }
+    if (!written) {
+        switch (written.error()) {
+        case OutputFile::Error::Exists:
+            return fail(ExitCode::OutputRefused,
+                        *m_line.output + " exists; give --force to replace it");
+        case OutputFile::Error::InsideVault:
+            return fail(ExitCode::OutputRefused,
+                        "the export file may not lie inside the vault folder");
+        case OutputFile::Error::NotRegularFile:
+            return fail(ExitCode::OutputRefused,
+                        *m_line.output + " is no regular file; it is not replaced");
+        case OutputFile::Error::WriteFailed:
+            return fail(ExitCode::Failure, *m_line.output + " cannot be written");
+        }
+    }
+    m_env.err << programName << ": wrote " << records.size() << " items to " << *m_line.output
+              << ". WARNING: the file holds every password and secret of the vault in clear "
+                 "text, readable by anyone who can read the file; import it, then delete it.\n";
+    if (unreadable > 0) {
+        return fail(ExitCode::Failure, std::to_string(unreadable) +
+                                           " items could not be read and are missing from " +
+                                           *m_line.output);
+    }
+    return ExitCode::Success;
+}
+
+} // namespace
+
+ExitCode CliProgram::run(const std::vector<std::string>& arguments, Environment environment) {
+    const auto line = CommandLine::parse(arguments);
+    if (!line) {
+        environment.err << programName << ": " << line.error() << "\nTry '" << programName
+                        << " --help'.\n";
+        return ExitCode::Usage;
+    }
+    if (line->command == CommandLine::Command::Help) {
+        environment.out << CommandLine::helpText();
+        return ExitCode::Success;
+    }
+    if (line->command == CommandLine::Command::Version) {
+        environment.out << programName << " " << VORREL_VERSION << "\n";
+        return ExitCode::Success;
+    }
+    Program program(*line, environment);
+    return program.run();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The parsed arguments of vorrel-cli. Options may stand before or after the command; the master
+// password is never one of them.
+struct CommandLine {
+    enum class Command { Help, Version, List, Show, Export };
+    enum class Format { KeePassXml, Csv, BitwardenJson };
+
+    Command command = Command::Help;
+    std::optional<std::string> vaultPath;
+    // list: the filter (may be absent); show: the title or identifier.
+    std::optional<std::string> argument;
+    std::optional<std::string> field;
+    bool json = false;
+    bool reveal = false;
+    std::optional<Format> format;
+    std::optional<std::string> output;
+    bool force = false;
+
+    // The arguments after the program name; the error is the message for standard error.
+    static std::expected<CommandLine, std::string> parse(const std::vector<std::string>& arguments);
+
+    // The text of --help.
+    static std::string helpText();
+};

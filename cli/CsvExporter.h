@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cli/ExportRecord.h"
+
+#include <string>
+#include <vector>
+
+// Comma-separated values with the header Group,Title,Username,Password,URL,Notes, the columns
+// KeePassXC's CSV import reads. RFC 4180: every value in double quotes, a quote doubled, lines
+// ended by CR LF. Fields without a column of their own (further URLs, custom fields) are added
+// to the notes as "label: value" lines.
+//
+// Values are written as they are, with no guard against spreadsheet formulas: a leading "'"
+// would change the password that a password manager imports. The file is for importing, not for
+// opening in a spreadsheet.
+class CsvExporter {
+public:
+    CsvExporter() = delete;
+
+    static std::string write(const std::vector<ExportRecord>& records);
+
+    // One value in double quotes, its quotes doubled.
+    static std::string quoted(const std::string& value);
+
+    // The notes column of a record: its notes, then one line per field the columns do not hold.
+    static std::string notesOf(const ExportRecord& record);
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+class VaultItem;
+
+// One item as every export format sees it: the columns all password managers share (title,
+// username, password, URLs, notes) and every other field the item holds.
+struct ExportRecord {
+    enum class Kind { Login, SecureNote, Card, Identity, Other };
+
+    struct Field {
+        // What the payload calls it ("ccnum"); empty when it has no name of its own.
+        std::string name;
+        // What the viewer labels it ("number"); unique within the record.
+        std::string label;
+        std::string value;
+        bool concealed = false;
+    };
+
+    // The parts of an address field, for formats that keep them apart.
+    struct Address {
+        std::string street, city, state, zip, country;
+    };
+
+    Kind kind = Kind::Other;
+    std::string identifier;
+    std::string type;
+    // The group it goes to: its item type's plural ("Logins"), or "Trash" for a trashed item.
+    std::string group;
+    // The title of the vault folder it is filed in; empty for none.
+    std::string folder;
+    bool trashed = false;
+    std::string title;
+    std::string username;
+    std::string password;
+    // The website first, then further addresses of a login.
+    std::vector<std::string> urls;
+    std::string notes;
+    std::vector<Field> fields;
+    Address address;
+    // Unix seconds from the item file ("createdAt", "updatedAt"); 0 when it holds none.
+    std::int64_t createdAt = 0;
+    std::int64_t updatedAt = 0;
+    // The payload's "passwordHistory": earlier passwords and when they were replaced (Unix
+    // seconds, 0 when unknown), as the vault lists them.
+    struct OldPassword {
+        std::string password;
+        std::int64_t time = 0;
+    };
+    std::vector<OldPassword> passwordHistory;
+
+    // Unix seconds as ISO 8601 in UTC with milliseconds ("2019-06-02T10:00:00.000Z").
+    static std::string isoTime(std::int64_t seconds);
+
+    // From an index row and its decrypted item file (info(): the file's members and the payload
+    // under "decrypted"). `folder` is the title of the folder the item is filed in.
+    static ExportRecord from(const VaultItem& item, const nlohmann::json& info,
+                             const std::string& folder);
+
+    // The plural that groups items of `type` ("Secure Notes"); the type itself when unknown.
+    static std::string groupName(const std::string& type);
+
+    // Whether an item of `type` is exported at all: folders and deleted items are not.
+    static bool isExported(const std::string& type);
+
+    // Overwrites every secret the record holds.
+    void wipe();
+};

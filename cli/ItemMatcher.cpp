@@ -1,0 +1,47 @@
+#include "cli/ItemMatcher.h"
+
+#include "vault/VaultItem.h"
+
+#include <QString>
+
+namespace {
+
+QString folded(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();
+}
+
+} // namespace
+
+ItemMatcher::Items ItemMatcher::matching(const Items& items, const std::string& pattern) {
+    const QString needle = folded(pattern);
+    if (needle.isEmpty()) {
+        return items;
+    }
+    Items found;
+    for (const auto& item : items) {
+        if (folded(item->title()).contains(needle) || folded(item->urlString()).contains(needle)) {
+            found.push_back(item);
+        }
+    }
+    return found;
+}
+
+ItemMatcher::Items ItemMatcher::named(const Items& items, const std::string& name) {
+    for (const auto& item : items) {
+        if (item->identifier() == name) {
+            return {item};
+        }
+    }
+    const QString wanted = folded(name);
+    Items found;
+    for (const auto& item : items) {
+        if (folded(item->title()) == wanted) {
+            found.push_back(item);
+        }
+    }
+    return found.empty() ? matching(items, name) : found;
+}
+
+bool ItemMatcher::sameFolded(const std::string& left, const std::string& right) {
+    return folded(left) == folded(right);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class VaultItem;
+
+// Which items a pattern or a name picks, by the viewer's search rule: the title or location
+// (from the index) contains the text after Unicode case folding.
+class ItemMatcher {
+public:
+    using Items = std::vector<std::shared_ptr<VaultItem>>;
+
+    ItemMatcher() = delete;
+
+    // The items whose title or location contains `pattern`; an empty pattern keeps all.
+    static Items matching(const Items& items, const std::string& pattern);
+
+    // The item `name` means: the one whose identifier is exactly `name`; else those whose title
+    // equals it after case folding; else those the search rule matches. Several mean the caller
+    // must not choose.
+    static Items named(const Items& items, const std::string& name);
+
+    // Whether two texts are equal after Unicode case folding.
+    static bool sameFolded(const std::string& left, const std::string& right);
+};

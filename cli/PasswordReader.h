@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// Reads the master password: from the terminal with echo turned off when standard input is one
+// (the prompt on standard error), else one line of standard input. The caller wipes it
+// (wipeSecret) once the vault is unlocked.
+class PasswordReader {
+public:
+    // Longer lines are cut here; no vault password is this long.
+    static constexpr std::size_t maxLength = 4096;
+
+    PasswordReader() = delete;
+
+    // Nothing when standard input ends before any character.
+    static std::optional<std::string> read(int inputFd, int promptFd);
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "vault/Vault.h"
+
+#include <optional>
+#include <string>
+
+// Which vault folder the command line means when no --vault names one: the vault the viewer
+// remembers ("vaultPath" and "vaultHost" of its settings file, read only), else the first one the
+// viewer's "Choose a Vault" lists: Apps/1Password/1Password.agilekeychain in the home directory's
+// Dropbox folder, then in the Dropbox folders that ~/.dropbox/info.json records.
+class VaultLocator {
+public:
+    struct Located {
+        std::string path;
+        Vault::Host host;
+    };
+
+    VaultLocator() = delete;
+
+    // The viewer's settings file: $XDG_CONFIG_HOME (else home + "/.config") +
+    // "/Vorrel/Vorrel.conf".
+    static std::string settingsPath(const std::string& home);
+
+    // Nothing when the settings name no vault and no Dropbox folder holds one.
+    static std::optional<Located> locate(const std::string& home);
+};
