@@ -177,7 +177,10 @@ TEST_F(Outline, SortsLongTitlesInManyCategoriesLikeAStableBytewiseSort) {
             for (std::uint32_t length = next(4); length > 0; --length) {
                 title += pieces[next(std::size(pieces))];
             }
-            added.push_back(item("T" + std::to_string(next(typeCount)), title));
+            // Appended, not prepended: g++ 12 warns falsely (-Wrestrict) on "T" + string at -O3.
+            std::string type = "T";
+            type += std::to_string(next(typeCount));
+            added.push_back(item(type, title));
         }
         m_controller->addItems({added.begin(), added.begin() + 500});
         m_controller->addItems({added.begin() + 500, added.end()});
