@@ -4,61 +4,15 @@
 # Arguments: MAN_PAGE (the page with the version filled in), README, CLI (the program).
 cmake_minimum_required(VERSION 3.25)
 
-set(failures "")
-macro(fail message)
-    string(APPEND failures "  ${message}\n")
-endmacro()
+include(${CMAKE_CURRENT_LIST_DIR}/ManPageChecks.cmake)
 
-set(ENV{LC_ALL} C.UTF-8)
-set(ENV{MANROFFSEQ} "")
-set(ENV{MANWIDTH} 80)
-execute_process(COMMAND man --warnings -E UTF-8 -l -Tutf8 -Z ${MAN_PAGE}
-                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE warnings)
-if(NOT result EQUAL 0 OR NOT warnings STREQUAL "")
-    fail("man --warnings (exit ${result}):\n${warnings}")
-endif()
+check_man_page_formats(${MAN_PAGE} vorrel-cli)
 
-execute_process(COMMAND lexgrog ${MAN_PAGE} RESULT_VARIABLE result OUTPUT_VARIABLE whatis
-                ERROR_VARIABLE whatis)
-if(NOT result EQUAL 0 OR NOT whatis MATCHES ": \"vorrel-cli - [^\"]+\"")
-    fail("lexgrog finds no whatis entry 'vorrel-cli - ...': ${whatis}")
-endif()
-
-# The tag (`.B code`) after each `.TP` of EXIT STATUS.
-file(STRINGS ${MAN_PAGE} man_lines)
-set(man_codes "")
-set(in_status OFF)
-set(after_tp OFF)
-foreach(line IN LISTS man_lines)
-    if(line MATCHES "^\\.SH ")
-        set(in_status OFF)
-        if(line STREQUAL ".SH EXIT STATUS")
-            set(in_status ON)
-        endif()
-    elseif(in_status AND line STREQUAL ".TP")
-        set(after_tp ON)
-    elseif(after_tp)
-        set(after_tp OFF)
-        if(line MATCHES "^\\.B ([0-9]+)$")
-            list(APPEND man_codes "${CMAKE_MATCH_1}")
-        endif()
-    endif()
-endforeach()
-
-# The first cell of each row of the README table whose header starts with "| Exit status |".
-file(STRINGS ${README} readme_lines)
-set(readme_codes "")
-set(in_section OFF)
-foreach(line IN LISTS readme_lines)
-    if(line MATCHES "^## ")
-        set(in_section OFF)
-        if(line STREQUAL "## Command line")
-            set(in_section ON)
-        endif()
-    elseif(in_section AND line MATCHES "^\\| ([0-9]+) \\|")
-        list(APPEND readme_codes "${CMAKE_MATCH_1}")
-    endif()
-endforeach()
+# The tag (`.B code`) after each `.TP` of EXIT STATUS, and the first cell of each row of the
+# README's exit status table in its "Command line" section.
+man_page_tags(${MAN_PAGE} "EXIT STATUS" "^\\.B ([0-9]+)$" man_codes)
+list(FILTER man_codes EXCLUDE REGEX "^<")
+readme_table_cells(${README} "## Command line" "^\\| ([0-9]+) \\|" readme_codes)
 
 # The "  N  text" lines after "Exit status:" in --help.
 execute_process(COMMAND ${CLI} --help RESULT_VARIABLE result OUTPUT_VARIABLE help)
@@ -81,7 +35,4 @@ if(NOT man_codes STREQUAL help_codes)
     fail("exit codes of the manual page (${man_codes}) differ from --help's (${help_codes})")
 endif()
 
-if(failures)
-    message(FATAL_ERROR "The manual page ${MAN_PAGE} is wrong:\n${failures}")
-endif()
-message(STATUS "${whatis}")
+report_failures(${MAN_PAGE})
