@@ -1,5 +1,10 @@
 #include "detail/CopiedHud.h"
 
+#include "toolkit/Pasteboard.h"
+
+#include <chrono>
+#include <optional>
+
 #include <QMetaObject>
 #include <QTimer>
 
@@ -9,14 +14,28 @@ QString CopiedHud::message() {
     return tr("Copied to clipboard");
 }
 
+QString CopiedHud::clearDelayMessage() {
+    const std::optional<std::chrono::milliseconds> delay = Pasteboard::clearDelay();
+    if (!delay) {
+        return {};
+    }
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(*delay).count();
+    if (seconds == 1) {
+        return tr("Cleared in 1 second");
+    }
+    return tr("Cleared in %1 seconds").arg(seconds);
+}
+
 void CopiedHud::show(QWidget* view) {
     if (m_hud) {
+        m_hud->setDetailsLabelText(clearDelayMessage());
         m_hud->showAnimated(true);
     } else if (view != nullptr) {
         // Labelled before it first shows, so that its announcement carries the message.
         auto* made = new ProgressHud(view);
         made->setMode(ProgressHud::Mode::Text);
         made->setLabelText(message());
+        made->setDetailsLabelText(clearDelayMessage());
         made->showAnimated(true);
         m_hud = made;
     }

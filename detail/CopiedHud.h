@@ -20,6 +20,9 @@ public:
     explicit CopiedHud(QObject* parent);
 
     static QString message();
+    // The overlay's second line: when the copy will be cleared from the clipboard (empty when
+    // copies are never cleared by time).
+    static QString clearDelayMessage();
 
     // Shows the overlay over `view`.
     void show(QWidget* view);

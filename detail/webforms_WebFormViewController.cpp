@@ -2,6 +2,7 @@
 
 #include "content/ItemContent.h"
 #include "content/WebFormFields.h"
+#include "detail/CopiedHud.h"
 #include "detail/ItemFieldRows.h"
 #include "detail/PasswordAccessibilityGuard.h"
 #include "detail/PopoverLabelViewController.h"
@@ -58,15 +59,7 @@ QString webforms_WebFormViewController::copiedMessage() {
 }
 
 QString webforms_WebFormViewController::clearDelayMessage() {
-    const std::optional<std::chrono::milliseconds> delay = Pasteboard::clearDelay();
-    if (!delay) {
-        return {};
-    }
-    const auto seconds = std::chrono::ceil<std::chrono::seconds>(*delay).count();
-    if (seconds == 1) {
-        return tr("Cleared in 1 second");
-    }
-    return tr("Cleared in %1 seconds").arg(seconds);
+    return CopiedHud::clearDelayMessage();
 }
 
 QString webforms_WebFormViewController::noWebsiteText() {

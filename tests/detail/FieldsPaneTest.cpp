@@ -131,6 +131,8 @@ TEST_F(FieldsPane, EveryCopyCarriesTheHintAndConfirmsItself) {
     EXPECT_EQ(clipboardHint(), QByteArray("secret"));
     ASSERT_NE(pane->hud(), nullptr);
     EXPECT_EQ(pane->hud()->labelText(), CopiedHud::message());
+    EXPECT_EQ(pane->hud()->detailsLabelText(), QStringLiteral("Cleared in 30 seconds"))
+        << "when the copy goes, as the login pane says";
     EXPECT_EQ(pane->hud()->parentWidget(), pane->view()) << "laid over the pane";
 
     fillClipboard(QStringLiteral("before"));
