@@ -1,5 +1,7 @@
 #include "cli/KeePassXmlExporter.h"
 
+#include "vault/HexDigit.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -12,19 +14,6 @@ std::string base64(const std::array<std::uint8_t, 16>& bytes) {
     const int length = EVP_EncodeBlock(text.data(), bytes.data(), static_cast<int>(bytes.size()));
     return std::string(reinterpret_cast<const char*>(text.data()),
                        static_cast<std::size_t>(length));
-}
-
-int hexValue(char digit) {
-    if (digit >= '0' && digit <= '9') {
-        return digit - '0';
-    }
-    if (digit >= 'a' && digit <= 'f') {
-        return digit - 'a' + 10;
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return digit - 'A' + 10;
-    }
-    return -1;
 }
 
 void appendString(std::string& xml, const std::string& key, const std::string& value,
@@ -114,8 +103,8 @@ std::string KeePassXmlExporter::uuidOf(const std::string& identifier) {
     std::array<std::uint8_t, 16> bytes{};
     bool hex = identifier.size() == 32;
     for (std::size_t index = 0; hex && index < 16; ++index) {
-        const int high = hexValue(identifier[2 * index]);
-        const int low = hexValue(identifier[2 * index + 1]);
+        const int high = hexDigitValue(identifier[2 * index]);
+        const int low = hexDigitValue(identifier[2 * index + 1]);
         hex = high >= 0 && low >= 0;
         bytes[index] = static_cast<std::uint8_t>(high * 16 + low);
     }

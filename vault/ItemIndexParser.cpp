@@ -1,5 +1,6 @@
 #include "vault/ItemIndexParser.h"
 
+#include "vault/HexDigit.h"
 #include "vault/JsonParser.h"
 
 #include <clocale>
@@ -18,19 +19,6 @@ namespace ondemand = simdjson::ondemand;
 
 static_assert(ItemIndexParser::kPadding >= simdjson::SIMDJSON_PADDING);
 
-int hexDigit(char digit) {
-    if (digit >= '0' && digit <= '9') {
-        return digit - '0';
-    }
-    if (digit >= 'a' && digit <= 'f') {
-        return digit - 'a' + 10;
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return digit - 'A' + 10;
-    }
-    return -1;
-}
-
 // The UTF-16 unit of the \u escape whose four digits start at `digits`, or -1.
 long escapedUnit(std::string_view text, std::size_t digits) {
     if (digits + 4 > text.size()) {
@@ -38,7 +26,7 @@ long escapedUnit(std::string_view text, std::size_t digits) {
     }
     long unit = 0;
     for (std::size_t at = digits; at < digits + 4; ++at) {
-        const int digit = hexDigit(text[at]);
+        const int digit = hexDigitValue(text[at]);
         if (digit < 0) {
             return -1;
         }
