@@ -36,17 +36,6 @@ QString passwordMask() {
     return QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
 }
 
-// Overwrites the characters before letting the string go: a password held by the pane does not
-// linger in freed memory (as far as this copy goes).
-void wipe(QString& text) {
-    if (!text.isEmpty() && !text.isDetached()) {
-        text = QString();
-        return;
-    }
-    text.fill(QChar(u'\0'));
-    text = QString();
-}
-
 } // namespace
 
 webforms_WebFormViewController::webforms_WebFormViewController(QObject* parent)
@@ -99,7 +88,8 @@ void webforms_WebFormViewController::clearInfo() {
     // buffer the text was in is overwritten once the field lets go of it.
     SecretText::clear(usernameField());
     SecretText::clear(passwordField());
-    wipe(m_password);
+    // The pane's own copy of the password does not linger in freed memory.
+    SecretText::wipe(m_password);
     m_websiteUrl.clear();
     if (QLabel* field = websiteField()) {
         field->setTextFormat(Qt::PlainText);
