@@ -9,7 +9,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QString>
+#include <QTranslator>
 
 namespace {
 
@@ -35,6 +38,21 @@ void ApplicationMain::configureApplication() {
     QGuiApplication::setWindowIcon(applicationIcon());
 }
 
+void ApplicationMain::installTranslations(const QLocale& locale) {
+    QCoreApplication* application = QCoreApplication::instance();
+    const auto install = [&](const QString& catalogue, const QString& folder) {
+        auto* translator = new QTranslator(application);
+        if (translator->load(locale, catalogue, QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+        } else {
+            delete translator;
+        }
+    };
+    // Qt's own first, so that the application's texts win where both translate one.
+    install(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    install(QStringLiteral("vorrel"), QStringLiteral(":/i18n"));
+}
+
 std::unique_ptr<ViewController> ApplicationMain::makeMainWindow(const Storyboard& storyboard) {
     std::unique_ptr<ViewController> controller = storyboard.instantiateInitialController();
     if (!controller) {
@@ -53,6 +71,8 @@ std::unique_ptr<ViewController> ApplicationMain::makeMainWindow(const Storyboard
 int ApplicationMain::run(int argc, char** argv, const Storyboard& (*storyboard)()) {
     QApplication application(argc, argv);
     configureApplication();
+    // Before the first scene is built: its forms take their texts when they are set up.
+    installTranslations(QLocale::system());
     AppDelegate delegate;
     QGuiApplication::setQuitOnLastWindowClosed(
         delegate.applicationShouldTerminateAfterLastWindowClosed());

@@ -166,8 +166,9 @@ main() {
     # shellcheck disable=SC2119 # no Xvfb options
     start_display
     make_home "$make_vault" "$description"
-    # In the sanitizer build, leaks of the libraries below Qt are not the viewer's.
-    start_viewer "$vorrel" \
+    # In the sanitizer build, leaks of the libraries below Qt are not the viewer's. The window
+    # names waited for are the English ones, whatever language the caller uses.
+    start_viewer "$vorrel" LC_ALL=C.UTF-8 LANGUAGE= \
         LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-suppressions.txt"
     step_pick_vault
     step_unlock

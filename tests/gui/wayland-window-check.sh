@@ -259,8 +259,9 @@ main() {
     start_compositor
     make_home "$make_vault" "$description"
     remember_vault
-    # In the sanitizer build, leaks of the libraries below Qt are not the viewer's.
-    start_wayland_viewer \
+    # In the sanitizer build, leaks of the libraries below Qt are not the viewer's. The window
+    # name waited for is the English one, whatever language the caller uses.
+    start_wayland_viewer LC_ALL=C.UTF-8 LANGUAGE= \
         LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-suppressions.txt"
     step_unlock
     step_copy_password
