@@ -35,9 +35,14 @@ session_begin vorrel-wayland
 compositor_uid=65534
 compositor_dir=
 sway_pid=
+keyboard_pid=
 
 wayland_cleanup() {
     session_cleanup
+    if [[ -n $keyboard_pid ]] && kill -0 "$keyboard_pid" 2>/dev/null; then
+        kill "$keyboard_pid" 2>/dev/null || true
+        wait "$keyboard_pid" 2>/dev/null || true
+    fi
     if [[ -n $sway_pid ]] && kill -0 "$sway_pid" 2>/dev/null; then
         kill "$sway_pid" 2>/dev/null || true
         wait "$sway_pid" 2>/dev/null || true
@@ -117,6 +122,24 @@ CONFIG
     export XDG_RUNTIME_DIR WAYLAND_DISPLAY SWAYSOCK
     unset DISPLAY WAYLAND_SOCKET
     log "compositor at $WAYLAND_DISPLAY"
+    hold_keyboard
+}
+
+seat_has_keyboard() {
+    swaymsg -t get_seats -r 2>/dev/null | python3 -c '
+import json, sys
+sys.exit(0 if any(seat.get("capabilities", 0) & 2 for seat in json.load(sys.stdin)) else 1)
+'
+}
+
+# The seat has a keyboard only while a virtual one exists, and each wtype run brings its own and
+# takes it away again; a client that has to bind the new keyboard first can miss the first keys
+# when it is slow (the sanitizer build on a busy machine). One wtype that only waits keeps a
+# keyboard on the seat from before the viewer starts to the end, so the viewer binds it once.
+hold_keyboard() {
+    wtype -s 86400000 >/dev/null 2>&1 &
+    keyboard_pid=$!
+    wait_until "the seat to have a keyboard" seat_has_keyboard
 }
 
 # True once the compositor's focused window is the viewer's main window.
@@ -140,8 +163,8 @@ viewer_has_window() {
     swaymsg -t get_tree -r 2>/dev/null | grep -qF "\"app_id\": \"$app_id\""
 }
 
-# Every wtype run adds a virtual keyboard to the seat and removes it when it ends; its first
-# pause lets the viewer take the new keyboard before the keys arrive.
+# Keys from a wtype run of their own; its first pause lets the compositor take in the run's
+# keyboard before the keys arrive.
 keys() {
     wtype -s 300 "$@"
 }
@@ -164,14 +187,32 @@ start_wayland_viewer() {
 
 # --- steps -------------------------------------------------------------------------------------------
 
+# Runs "$@" until it succeeds, at most $1 seconds; fails quietly (status 1) after that.
+within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
+
+# The field takes the keys once the scene has appeared, which a slow viewer reaches only after
+# its window is focused: keys sent before are lost, so the password is typed again (over what
+# the field holds, Ctrl+A) until the vault unlocks.
+type_password() {
+    keys -M ctrl -k a -m ctrl
+    # The password from standard input: no '-' in it can be taken for an option.
+    printf '%s' "$password" | keys -d 5 - -k Return
+    within 10 output_has 'segue with identifier Optional("vaultEmbed") triggered'
+}
+
 step_unlock() {
     expect_output 'segue with identifier Optional("authEmbed") triggered'
     wait_until "the main window to be mapped and focused" viewer_has_focus
-    # The password from standard input: no '-' in it can be taken for an option.
-    printf '%s' "$password" | keys -d 5 - -k Return
+    wait_until "the vault to unlock" type_password
     # One decryption unwraps the key, one validates it.
     expect_output 'encrypted length: ' 2
-    expect_output 'segue with identifier Optional("vaultEmbed") triggered'
     expect_output 'segue with identifier Optional("outlineEmbed") triggered'
 }
 
@@ -222,12 +263,20 @@ press_copy_button() {
     wait_until "the copy-password button to copy the password" clipboard_is_secret
 }
 
+# Type-ahead in the outline selects the login. Until the login is shown, Ctrl+C is the outline's
+# own copy of the row's text, so it is pressed until the password arrives; the title is typed
+# again when the keys were lost (before the outline had the focus) or came too slowly for one
+# search.
+select_login_and_copy() {
+    printf '%s' "$login_title" | keys -d 30 -
+    within 5 press_copy_shortcut
+}
+
 step_copy_password() {
     local picked
     picked=$(pick_login) || fail "the description has no login the outline can reach by title"
     { IFS= read -r login_title; IFS= read -r login_secret; } <<<"$picked"
-    printf '%s' "$login_title" | keys -d 30 -
-    wait_until "Ctrl+C to copy the password of '$login_title'" press_copy_shortcut
+    wait_until "Ctrl+C to copy the password of '$login_title'" select_login_and_copy
     local types
     types=$(timeout 5 wl-paste --list-types 2>/dev/null || true)
     grep -qx 'x-kde-passwordManagerHint' <<<"$types" ||
@@ -259,10 +308,14 @@ main() {
     start_compositor
     make_home "$make_vault" "$description"
     remember_vault
-    # In the sanitizer build, leaks of the libraries below Qt are not the viewer's. The window
-    # name waited for is the English one, whatever language the caller uses.
+    # In the sanitizer build, leaks of the libraries below Qt and of Qt's Wayland platform are not
+    # the viewer's; whole stacks let the suppressions find them. The window name waited for is the
+    # English one, whatever language the caller uses.
+    local suppressions=$work/lsan-suppressions.txt
+    cat "$here/lsan-suppressions.txt" "$here/lsan-wayland-suppressions.txt" >"$suppressions"
     start_wayland_viewer LC_ALL=C.UTF-8 LANGUAGE= \
-        LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-suppressions.txt"
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" \
+        LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions"
     step_unlock
     step_copy_password
     step_close
