@@ -20,7 +20,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QString>
+#include <QTranslator>
 
 namespace {
 
@@ -44,6 +47,21 @@ void ApplicationMain::configureApplication() {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorrel"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(applicationId));
     QGuiApplication::setWindowIcon(applicationIcon());
+}
+
+void ApplicationMain::installTranslations(const QLocale& locale) {
+    QCoreApplication* application = QCoreApplication::instance();
+    const auto install = [&](const QString& catalogue, const QString& folder) {
+        auto* translator = new QTranslator(application);
+        if (translator->load(locale, catalogue, QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+        } else {
+            delete translator;
+        }
+    };
+    // Qt's own first, so that the application's texts win where both translate one.
+    install(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    install(QStringLiteral("vorrel"), QStringLiteral(":/i18n"));
 }
 
 std::optional<std::string> ApplicationMain::vaultFolderFromArguments(const QStringList& arguments,
@@ -99,6 +117,8 @@ int ApplicationMain::run(int argc, char** argv, const Storyboard& (*storyboard)(
     ProcessHardening::apply();
     QApplication application(argc, argv);
     configureApplication();
+    // Before the first scene is built: its forms take their texts when they are set up.
+    installTranslations(QLocale::system());
     AppDelegate delegate;
     QGuiApplication::setQuitOnLastWindowClosed(
         delegate.applicationShouldTerminateAfterLastWindowClosed());
