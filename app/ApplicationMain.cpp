@@ -70,11 +70,12 @@ std::optional<std::string> ApplicationMain::vaultFolderFromArguments(const QStri
     parser.setApplicationDescription(
         QCoreApplication::translate("ApplicationMain", "Reads an agile-keychain password vault."));
     parser.addHelpOption();
+    // The argument's name and syntax are only shown in the help, which Qt translates around them.
     parser.addPositionalArgument(
-        QStringLiteral("vault"),
+        QCoreApplication::translate("ApplicationMain", "vault"),
         QCoreApplication::translate(
             "ApplicationMain", "The vault folder to open (a folder ending in .agilekeychain)."),
-        QStringLiteral("[vault]"));
+        QCoreApplication::translate("ApplicationMain", "[vault]"));
     parser.process(arguments);
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty() || positional.front().isEmpty()) {
