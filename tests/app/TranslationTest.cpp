@@ -2,12 +2,14 @@
 // locale, the embedded German catalogue reaching the forms, the alerts and Qt's own buttons, and
 // English where no catalogue exists.
 #include "app/ApplicationMain.h"
+#include "app/UnlockFailureText.h"
 #include "app/VaultViewController.h"
 #include "resources/MainStoryboard.h"
 #include "tests/app/AppEnvironment.h"
 #include "toolkit/Alert.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/ViewController.h"
+#include "vault/EncryptionKey.h"
 #include "vault/Vault.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,21 @@ TEST_F(Translated, GermanAlertsForAFailedIndexLoad) {
               QStringList{QStringLiteral("contents.js konnte nicht geöffnet werden")});
 }
 
+// The newer scenes' forms, and a text translated outside any QObject under a context of its own.
+TEST_F(Translated, GermanReachesTheSearchThePreferencesAndTheFailureLine) {
+    ApplicationMain::installTranslations(QLocale(QLocale::German, QLocale::Germany));
+    auto outline = loaded("Outline");
+    EXPECT_EQ(textOf(*outline, "noMatchLabel"), QStringLiteral("Keine passenden Einträge"));
+    auto preferences = loaded("Preferences");
+    EXPECT_EQ(preferences->view()->windowTitle(), QStringLiteral("Einstellungen"));
+    EXPECT_EQ(UnlockFailureText::of(EncryptionKeyValidationError::InvalidKey),
+              QStringLiteral("Falsches Passwort."));
+    EXPECT_EQ(
+        UnlockFailureText::of(Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile),
+        QStringLiteral("Die Schlüsseldatei des Tresors, data/default/encryptionKeys.js, fehlt "
+                       "oder kann nicht gelesen werden."));
+}
+
 TEST_F(Translated, GermanReachesQtsOwnButtons) {
     ApplicationMain::installTranslations(QLocale(QLocale::German, QLocale::Germany));
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
@@ -108,6 +125,8 @@ TEST_F(Translated, ALanguageWithoutACatalogueKeepsTheEnglishTexts) {
     EXPECT_EQ(textOf(*unlock, "headingLabel"), QStringLiteral("Unlock the vault"));
     EXPECT_EQ(textOf(*unlock, "unlockButton"), QStringLiteral("&Unlock"));
     EXPECT_EQ(VaultViewController::tr("Unknown error"), QStringLiteral("Unknown error"));
+    EXPECT_EQ(UnlockFailureText::of(EncryptionKeyValidationError::InvalidKey),
+              QStringLiteral("Wrong password."));
 }
 
 } // namespace

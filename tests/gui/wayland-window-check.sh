@@ -142,7 +142,8 @@ hold_keyboard() {
     wait_until "the seat to have a keyboard" seat_has_keyboard
 }
 
-# True once the compositor's focused window is the viewer's main window.
+# True once the compositor's focused window is the viewer's main window, titled "Vorrel" or
+# "Vorrel – " and the vault's name.
 viewer_has_focus() {
     swaymsg -t get_tree -r 2>/dev/null | python3 -c '
 import json, sys
@@ -155,7 +156,8 @@ def focused(node):
             return found
     return None
 node = focused(json.load(sys.stdin)) or {}
-sys.exit(0 if node.get("app_id") == sys.argv[1] and node.get("name") == "Vorrel" else 1)
+name = node.get("name") or ""
+sys.exit(0 if node.get("app_id") == sys.argv[1] and (name == "Vorrel" or name.startswith("Vorrel – ")) else 1)
 ' "$app_id"
 }
 
