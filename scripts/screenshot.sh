@@ -86,7 +86,8 @@ focus_window "$dialog"
 xdotool key --clearmodifiers Return
 wait_until "the selection scene to close" no_window_named "^$selection_title"
 
-window=$(window_named '^Vorrel$') || true
+# The main window's title names the vault after the product's name.
+window=$(window_named '^Vorrel .+ Dropbox$') || true
 [[ -n $window ]] || fail "the main window did not appear"
 xdotool windowsize --sync "$window" "$width" "$height" || fail "cannot resize the window"
 focus_window "$window"
