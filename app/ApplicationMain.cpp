@@ -20,7 +20,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QString>
+#include <QTranslator>
 
 namespace {
 
@@ -46,17 +49,33 @@ void ApplicationMain::configureApplication() {
     QGuiApplication::setWindowIcon(applicationIcon());
 }
 
+void ApplicationMain::installTranslations(const QLocale& locale) {
+    QCoreApplication* application = QCoreApplication::instance();
+    const auto install = [&](const QString& catalogue, const QString& folder) {
+        auto* translator = new QTranslator(application);
+        if (translator->load(locale, catalogue, QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+        } else {
+            delete translator;
+        }
+    };
+    // Qt's own first, so that the application's texts win where both translate one.
+    install(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    install(QStringLiteral("vorrel"), QStringLiteral(":/i18n"));
+}
+
 std::optional<std::string> ApplicationMain::vaultFolderFromArguments(const QStringList& arguments,
                                                                      QString* refusal) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QCoreApplication::translate("ApplicationMain", "Reads an agile-keychain password vault."));
     parser.addHelpOption();
+    // The argument's name and syntax are only shown in the help, which Qt translates around them.
     parser.addPositionalArgument(
-        QStringLiteral("vault"),
+        QCoreApplication::translate("ApplicationMain", "vault"),
         QCoreApplication::translate(
             "ApplicationMain", "The vault folder to open (a folder ending in .agilekeychain)."),
-        QStringLiteral("[vault]"));
+        QCoreApplication::translate("ApplicationMain", "[vault]"));
     parser.process(arguments);
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty() || positional.front().isEmpty()) {
@@ -99,6 +118,8 @@ int ApplicationMain::run(int argc, char** argv, const Storyboard& (*storyboard)(
     ProcessHardening::apply();
     QApplication application(argc, argv);
     configureApplication();
+    // Before the first scene is built: its forms take their texts when they are set up.
+    installTranslations(QLocale::system());
     AppDelegate delegate;
     QGuiApplication::setQuitOnLastWindowClosed(
         delegate.applicationShouldTerminateAfterLastWindowClosed());
