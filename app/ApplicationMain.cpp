@@ -72,9 +72,8 @@ std::optional<int> ApplicationMain::answerWithoutWindow(int argc, char** argv) {
     CommandLine commandLine;
     // Qt's own options (-platform NAME) are unknown here: such a command line is left to the
     // application object, which takes them out first.
-    if (!commandLine.parser.parse(arguments) ||
-        (!commandLine.parser.isSet(commandLine.help) &&
-         !commandLine.parser.isSet(commandLine.version))) {
+    if (!commandLine.parser.parse(arguments) || (!commandLine.parser.isSet(commandLine.help) &&
+                                                 !commandLine.parser.isSet(commandLine.version))) {
         return std::nullopt;
     }
     // Only the core application: no display is needed to answer.
@@ -83,11 +82,10 @@ std::optional<int> ApplicationMain::answerWithoutWindow(int argc, char** argv) {
     nameApplication();
     CommandLine answering;
     answering.parser.parse(QCoreApplication::arguments());
-    const QString answer =
-        answering.parser.isSet(answering.version)
-            ? QCoreApplication::applicationName() + QLatin1Char(' ') +
-                  QCoreApplication::applicationVersion() + QLatin1Char('\n')
-            : answering.parser.helpText();
+    const QString answer = answering.parser.isSet(answering.version)
+                               ? QCoreApplication::applicationName() + QLatin1Char(' ') +
+                                     QCoreApplication::applicationVersion() + QLatin1Char('\n')
+                               : answering.parser.helpText();
     std::fputs(answer.toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
     return 0;

@@ -27,9 +27,10 @@ public:
     static void configureApplication();
 
     // The main window: a controller of the storyboard's initial scene whose view, titled "Vorrel",
-    // with a default size, Ctrl+Q and (for the root scene) the menu bar, is shown as the top-level window. Keep it while the event
-    // loop runs. With a vault folder (an acceptable one, see vaultFolderFromArguments), the
-    // window opens on that vault, which it remembers, instead of the remembered one.
+    // with a default size, Ctrl+Q and (for the root scene) the menu bar, is shown as the top-level
+    // window. Keep it while the event loop runs. With a vault folder (an acceptable one, see
+    // vaultFolderFromArguments), the window opens on that vault, which it remembers, instead of the
+    // remembered one.
     static std::unique_ptr<ViewController>
     makeMainWindow(const Storyboard& storyboard,
                    const std::optional<std::string>& vaultFolder = std::nullopt);

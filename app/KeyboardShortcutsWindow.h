@@ -1,11 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QString>
-
-#include <vector>
 
 class QAction;
 class QMenuBar;

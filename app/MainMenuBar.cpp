@@ -53,12 +53,14 @@ MainMenuBar::MainMenuBar(MainViewController& root, QAction* quit)
     m_editMenu = addMenu(tr("&Edit"));
     m_copyUsername.menu = m_editMenu;
     m_copyUsername.iconName = QStringLiteral("edit-copy");
-    m_copyUsername.standIn = addStandIn(m_editMenu, tr("Copy &Username"),
-                                        QKeySequence(Qt::CTRL | Qt::Key_B), m_copyUsername.iconName);
+    m_copyUsername.standIn =
+        addStandIn(m_editMenu, tr("Copy &Username"), QKeySequence(Qt::CTRL | Qt::Key_B),
+                   m_copyUsername.iconName);
     m_copyPassword.menu = m_editMenu;
     m_copyPassword.iconName = QStringLiteral("edit-copy");
-    m_copyPassword.standIn = addStandIn(m_editMenu, tr("Copy Pass&word"),
-                                        QKeySequence(Qt::CTRL | Qt::Key_C), m_copyPassword.iconName);
+    m_copyPassword.standIn =
+        addStandIn(m_editMenu, tr("Copy Pass&word"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                   m_copyPassword.iconName);
     m_editMenu->addSeparator();
     m_find.menu = m_editMenu;
     m_find.iconName = QStringLiteral("edit-find");
@@ -160,7 +162,8 @@ void MainMenuBar::placeBrowserActions() {
             const auto& panes = detail->subDetailViewControllers();
             if (const auto login = panes.find(VaultItemDetailViewController::webFormType);
                 login != panes.end()) {
-                if (auto* pane = dynamic_cast<webforms_WebFormViewController*>(login->second.value())) {
+                if (auto* pane =
+                        dynamic_cast<webforms_WebFormViewController*>(login->second.value())) {
                     copyUsername = pane->usernameCopyShortcut();
                     copyPassword = pane->passwordCopyShortcut();
                 }

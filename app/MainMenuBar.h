@@ -1,12 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include <vector>
 
 class KeyboardShortcutsWindow;
 class MainViewController;
