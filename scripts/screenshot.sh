@@ -4,7 +4,7 @@
 # missing (the build's packages, xwd, and a font with CJK glyphs so that the title 東京 is not
 # drawn as boxes), builds the viewer and make-vault, drives the window with xdotool as
 # tests/gui/real-window-check.sh does (with the same functions, tests/gui/x11-session.sh), and
-# writes the PNG.
+# writes the PNG (the menu bar included).
 #
 #   scripts/screenshot.sh [OUTPUT.png]     (default docs/screenshot.png)
 #
@@ -53,7 +53,7 @@ cmake --build "$build" --target vorrel make-vault >/dev/null
 session_begin vorrel-screenshot
 start_display -dpi 96
 make_home "$build/tools/make-vault/make-vault" tools/make-vault/demo-vault.json
-start_viewer "$build/app/vorrel" QT_SCALE_FACTOR=1
+start_viewer "$build/main/vorrel" QT_SCALE_FACTOR=1
 
 # --- pick the vault, unlock it, select a login ---------------------------------------------------
 
@@ -63,7 +63,7 @@ focus_window "$dialog"
 xdotool key --clearmodifiers Return
 wait_until "the selection scene to close" no_window_named '^Choose a Vault'
 
-window=$(window_named '^Vorrel$') || true
+window=$(window_named '^Vorrel .+ Dropbox$') || true
 [[ -n $window ]] || fail "the main window did not appear"
 xdotool windowsize --sync "$window" "$width" "$height" || fail "cannot resize the window"
 focus_window "$window"
