@@ -9,16 +9,18 @@
 #include <QtGlobal>
 
 QString AboutBox::text() {
-    const auto tr = [](const char* source) {
-        return QCoreApplication::translate("AboutBox", source);
-    };
     const QString library = QString::fromStdString(CryptoLibrary::version());
     return QStringLiteral("<h3>%1</h3><p>%2</p><p>%3</p><p>%4</p>")
-        .arg(tr("Vorrel %1").arg(QStringLiteral(VORREL_VERSION)).toHtmlEscaped(),
-             tr("A read-only viewer for password vaults in the agile-keychain folder format.")
+        .arg(QCoreApplication::translate("AboutBox", "Vorrel %1")
+                 .arg(QStringLiteral(VORREL_VERSION))
                  .toHtmlEscaped(),
-             tr("Free software under the MIT licence.").toHtmlEscaped(),
-             tr("Runs with Qt %1 and %2.")
+             QCoreApplication::translate(
+                 "AboutBox",
+                 "A read-only viewer for password vaults in the agile-keychain folder format.")
+                 .toHtmlEscaped(),
+             QCoreApplication::translate("AboutBox", "Free software under the MIT licence.")
+                 .toHtmlEscaped(),
+             QCoreApplication::translate("AboutBox", "Runs with Qt %1 and %2.")
                  .arg(QString::fromLatin1(qVersion()), library)
                  .toHtmlEscaped());
 }

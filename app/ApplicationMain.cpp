@@ -23,7 +23,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QString>
+#include <QTranslator>
 
 namespace {
 
@@ -48,11 +51,13 @@ struct CommandLine {
     CommandLine() : help(parser.addHelpOption()), version(parser.addVersionOption()) {
         parser.setApplicationDescription(QCoreApplication::translate(
             "ApplicationMain", "Reads an agile-keychain password vault."));
+        // The argument's name and syntax are only shown in the help, which Qt translates around
+        // them.
         parser.addPositionalArgument(
-            QStringLiteral("vault"),
+            QCoreApplication::translate("ApplicationMain", "vault"),
             QCoreApplication::translate(
                 "ApplicationMain", "The vault folder to open (a folder ending in .agilekeychain)."),
-            QStringLiteral("[vault]"));
+            QCoreApplication::translate("ApplicationMain", "[vault]"));
     }
 };
 
@@ -80,6 +85,7 @@ std::optional<int> ApplicationMain::answerWithoutWindow(int argc, char** argv) {
     int coreArgc = argc;
     const QCoreApplication application(coreArgc, argv);
     nameApplication();
+    installTranslations(QLocale::system());
     CommandLine answering;
     answering.parser.parse(QCoreApplication::arguments());
     const QString answer = answering.parser.isSet(answering.version)
@@ -96,6 +102,21 @@ void ApplicationMain::configureApplication() {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorrel"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(applicationId));
     QGuiApplication::setWindowIcon(applicationIcon());
+}
+
+void ApplicationMain::installTranslations(const QLocale& locale) {
+    QCoreApplication* application = QCoreApplication::instance();
+    const auto install = [&](const QString& catalogue, const QString& folder) {
+        auto* translator = new QTranslator(application);
+        if (translator->load(locale, catalogue, QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+        } else {
+            delete translator;
+        }
+    };
+    // Qt's own first, so that the application's texts win where both translate one.
+    install(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    install(QStringLiteral("vorrel"), QStringLiteral(":/i18n"));
 }
 
 std::optional<std::string> ApplicationMain::vaultFolderFromArguments(const QStringList& arguments,
@@ -150,6 +171,8 @@ int ApplicationMain::run(int argc, char** argv, const Storyboard& (*storyboard)(
     }
     QApplication application(argc, argv);
     configureApplication();
+    // Before the first scene is built: its forms take their texts when they are set up.
+    installTranslations(QLocale::system());
     AppDelegate delegate;
     QGuiApplication::setQuitOnLastWindowClosed(
         delegate.applicationShouldTerminateAfterLastWindowClosed());

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+class QLocale;
 class Storyboard;
 class ViewController;
 
@@ -25,6 +26,12 @@ public:
     // entry's id and the window icon (the bundled one needs the Qt resource registered). Needs
     // the application object.
     static void configureApplication();
+
+    // Installs the translations into the language of `locale` (run() passes the system's):
+    // Qt's own, for standard buttons and key names, from the system's Qt translations, and the
+    // application's, embedded under :/i18n/. A language without a catalogue keeps the English
+    // texts. The translators belong to the application object, which must exist.
+    static void installTranslations(const QLocale& locale);
 
     // The main window: a controller of the storyboard's initial scene whose view, titled "Vorrel",
     // with a default size, Ctrl+Q and (for the root scene) the menu bar, is shown as the top-level

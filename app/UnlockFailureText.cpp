@@ -2,19 +2,23 @@
 
 #include <variant>
 
-#include <QObject>
+#include <QCoreApplication>
 
 QString UnlockFailureText::of(const Vault::AuthenticateError& error) {
     if (std::holds_alternative<EncryptionKeyValidationError>(error)) {
-        return QObject::tr("Wrong password.");
+        return QCoreApplication::translate("UnlockFailureText", "Wrong password.");
     }
     switch (std::get<Vault::VaultError::AuthenticationError>(error)) {
     case Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile:
-        return QObject::tr("The vault's key file, data/default/encryptionKeys.js, is missing or "
-                           "cannot be read.");
+        return QCoreApplication::translate(
+            "UnlockFailureText",
+            "The vault's key file, data/default/encryptionKeys.js, is missing or "
+            "cannot be read.");
     case Vault::VaultError::AuthenticationError::InvalidEncryptionKeyFile:
-        return QObject::tr("The vault's key file, data/default/encryptionKeys.js, is damaged or "
-                           "holds no usable key.");
+        return QCoreApplication::translate(
+            "UnlockFailureText",
+            "The vault's key file, data/default/encryptionKeys.js, is damaged or "
+            "holds no usable key.");
     }
-    return QObject::tr("The vault could not be unlocked.");
+    return QCoreApplication::translate("UnlockFailureText", "The vault could not be unlocked.");
 }

@@ -19,11 +19,11 @@ namespace {
 QString alertText(Vault::VaultError::LoadContentError error) {
     switch (error) {
     case Vault::VaultError::LoadContentError::FailLoadFile:
-        return QStringLiteral("Failed to open contents.js");
+        return VaultViewController::tr("Failed to open contents.js");
     case Vault::VaultError::LoadContentError::InvalidFile:
-        return QStringLiteral("contents.js is invalid");
+        return VaultViewController::tr("contents.js is invalid");
     }
-    return QStringLiteral("Unknown error");
+    return VaultViewController::tr("Unknown error");
 }
 
 } // namespace

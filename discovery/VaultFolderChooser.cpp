@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 
@@ -14,8 +15,8 @@ namespace {
 
 QString nativeDialog(QWidget* parent) {
     return QFileDialog::getExistingDirectory(
-        parent, QObject::tr("Open Other Vault"), QDir::homePath(),
-        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        parent, QCoreApplication::translate("VaultFolderChooser", "Open Other Vault"),
+        QDir::homePath(), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
 }
 
 VaultFolderChooser::Dialog& currentDialog() {
@@ -58,12 +59,16 @@ std::optional<QString> VaultFolderChooser::refusal(const std::string& folder) {
     const QString name = QString::fromStdString(
         std::filesystem::path(withoutTrailingSlashes(folder)).filename().string());
     if (!name.endsWith(QLatin1String(".agilekeychain"))) {
-        return QObject::tr("“%1” is not a vault: a vault folder's name ends in .agilekeychain.")
+        return QCoreApplication::translate(
+                   "VaultFolderChooser",
+                   "“%1” is not a vault: a vault folder's name ends in .agilekeychain.")
             .arg(name);
     }
     std::error_code error;
     if (!std::filesystem::is_regular_file(folder + "/data/default/encryptionKeys.js", error)) {
-        return QObject::tr("“%1” is not a usable vault: it has no data/default/encryptionKeys.js.")
+        return QCoreApplication::translate(
+                   "VaultFolderChooser",
+                   "“%1” is not a usable vault: it has no data/default/encryptionKeys.js.")
             .arg(name);
     }
     return std::nullopt;

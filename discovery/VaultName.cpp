@@ -4,6 +4,9 @@
 
 #include <string_view>
 
+#include <QCoreApplication>
+#include <QString>
+
 namespace {
 
 constexpr std::string_view suffix = ".agilekeychain";
@@ -39,8 +42,8 @@ std::string VaultName::of(const std::string& path, Vault::Host host, const std::
         const auto folders = DropboxFolders::all(home);
         const DropboxFolders::Folder* folder = DropboxFolders::holding(folders, path);
         return folder != nullptr && folder->account == DropboxFolders::Folder::Account::Business
-                   ? "Dropbox (business)"
-                   : "Dropbox";
+                   ? QCoreApplication::translate("VaultName", "Dropbox (business)").toStdString()
+                   : std::string("Dropbox");
     }
     const std::string_view parent = lastComponent(parentOf(path));
     return parent.empty() || parent == "/" ? std::string(name) : std::string(parent);

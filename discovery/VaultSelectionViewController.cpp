@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -30,13 +31,16 @@ QImage namedImage(const char* name) {
 
 // Where an empty search looked, one folder a line.
 QString whereLooked(const std::vector<DropboxFolders::Folder>& folders) {
-    QString text = QObject::tr("No vault found. Vorrel looked for %1 in:")
+    QString text = QCoreApplication::translate("VaultSelectionViewController",
+                                               "No vault found. Vorrel looked for %1 in:")
                        .arg(QString::fromLatin1(vaultFolderName));
     for (const DropboxFolders::Folder& folder : folders) {
         text += QLatin1Char('\n') + QString::fromStdString(folder.path + "/Apps/1Password");
     }
     return text + QLatin1Char('\n') +
-           QObject::tr("Use “Open Other Vault…” to open a vault folder from anywhere else.");
+           QCoreApplication::translate(
+               "VaultSelectionViewController",
+               "Use “Open Other Vault…” to open a vault folder from anywhere else.");
 }
 
 } // namespace

@@ -6,13 +6,20 @@
 # tests/gui/real-window-check.sh does (with the same functions, tests/gui/x11-session.sh), and
 # writes the PNG (the menu bar included).
 #
-#   scripts/screenshot.sh [OUTPUT.png]     (default docs/screenshot.png)
+#   scripts/screenshot.sh [OUTPUT.png [LOCALE]]   (default docs/screenshot.png, in English)
+#   scripts/screenshot.sh docs/screenshot-de.png de_DE.UTF-8     (the German window)
+#
+# LOCALE becomes the viewer's LANG and LC_ALL; the application's catalogue for its language
+# (translations/vorrel_<language>.ts) and Qt's own choose the texts. The locale need not be
+# generated on the machine: Qt reads the language from the variables.
 #
 # Environment: VORREL_SCREENSHOT_BUILD, the build folder (default build/dev, the dev preset's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 output=${1:-docs/screenshot.png}
+locale=${2:-C.UTF-8}
+language=${locale%%[_.@]*}
 build=${VORREL_SCREENSHOT_BUILD:-build/dev}
 password=vorrel-demo
 login="Northwind Mail"
@@ -50,19 +57,36 @@ cmake --build "$build" --target vorrel make-vault >/dev/null
 
 # --- a private display, a fresh home with the demo vault, the viewer ----------------------------
 
+# The title of the selection window in that language, as its catalogue translates it, as a
+# pattern for xdotool: the name it compares is not UTF-8, so other characters match anything.
+selection_title=$(python3 - "translations/vorrel_$language.ts" <<'PYTHON'
+import re, sys, xml.etree.ElementTree as ElementTree
+title = "Choose a Vault"
+try:
+    for message in ElementTree.parse(sys.argv[1]).getroot().iter("message"):
+        if message.findtext("source") == title and (message.findtext("translation") or "").strip():
+            title = message.findtext("translation")
+except FileNotFoundError:
+    pass
+ascii_runs = re.split(r"[^\x00-\x7f]+", title)
+print(".*".join(re.sub(r"([][.*+?^$(){}|\\])", r"\\\1", run) for run in ascii_runs))
+PYTHON
+)
+
 session_begin vorrel-screenshot
 start_display -dpi 96
 make_home "$build/tools/make-vault/make-vault" tools/make-vault/demo-vault.json
-start_viewer "$build/main/vorrel" QT_SCALE_FACTOR=1
+start_viewer "$build/main/vorrel" QT_SCALE_FACTOR=1 LANG="$locale" LC_ALL="$locale" LANGUAGE=
 
 # --- pick the vault, unlock it, select a login ---------------------------------------------------
 
-dialog=$(window_named '^Choose a Vault') || true
+dialog=$(window_named "^$selection_title") || true
 [[ -n $dialog ]] || fail "the selection scene did not appear"
 focus_window "$dialog"
 xdotool key --clearmodifiers Return
-wait_until "the selection scene to close" no_window_named '^Choose a Vault'
+wait_until "the selection scene to close" no_window_named "^$selection_title"
 
+# The main window's title names the vault after the product's name.
 window=$(window_named '^Vorrel .+ Dropbox$') || true
 [[ -n $window ]] || fail "the main window did not appear"
 xdotool windowsize --sync "$window" "$width" "$height" || fail "cannot resize the window"

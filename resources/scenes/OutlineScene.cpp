@@ -5,6 +5,7 @@
 #include "ui_OutlineScene.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 
 // The search field over the items by type; the controller is the outline's data source and
@@ -25,7 +26,8 @@ Scene outlineScene() {
                 [&controller](const QString& text) { controller.setFilterText(text); });
             QObject::connect(form.searchField, &SearchField::downPressed, &controller,
                              [&controller] { controller.moveIntoResults(); });
-            auto* find = new QAction(QObject::tr("&Find"), form.searchField);
+            auto* find =
+                new QAction(QCoreApplication::translate("OutlineScene", "&Find"), form.searchField);
             find->setObjectName(QStringLiteral("findAction"));
             find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
             find->setShortcutContext(Qt::WindowShortcut);

@@ -3,6 +3,7 @@
 #include "ui_RootScene.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 
 // The window's initial scene: the unlock scene embedded at once, the browser embedded once the
@@ -16,13 +17,14 @@ Scene rootScene() {
         .wire([](MainViewController& controller, Form& form) {
             controller.setAuthContainerView(form.authContainerView);
             // "Open Other Vault…" as an action of the window, ready for a menu.
-            auto* openOther = new QAction(QObject::tr("&Open Other Vault…"),
-                                          form.authContainerView->parentWidget());
+            auto* openOther =
+                new QAction(QCoreApplication::translate("RootScene", "&Open Other Vault…"),
+                            form.authContainerView->parentWidget());
             openOther->setObjectName(QStringLiteral("openOtherVaultAction"));
             openOther->setShortcut(QKeySequence::Open);
             openOther->setShortcutContext(Qt::WindowShortcut);
-            openOther->setToolTip(
-                QObject::tr("Open a vault folder from anywhere on this computer (Ctrl+O)"));
+            openOther->setToolTip(QCoreApplication::translate(
+                "RootScene", "Open a vault folder from anywhere on this computer (Ctrl+O)"));
             form.authContainerView->parentWidget()->addAction(openOther);
             QObject::connect(openOther, &QAction::triggered, &controller,
                              [&controller, openOther] { controller.openOtherVault(openOther); });

@@ -177,7 +177,10 @@ TEST_F(Outline, SortsLongTitlesInManyCategoriesLikeAStableBytewiseSort) {
             for (std::uint32_t length = next(4); length > 0; --length) {
                 title += pieces[next(std::size(pieces))];
             }
-            added.push_back(item("T" + std::to_string(next(typeCount)), title));
+            // Appended rather than "T" + ..., which g++ 12 at -O3 takes for an overlapping copy.
+            std::string type(1, 'T');
+            type += std::to_string(next(typeCount));
+            added.push_back(item(type, title));
         }
         m_controller->addItems({added.begin(), added.begin() + 500});
         m_controller->addItems({added.begin() + 500, added.end()});

@@ -427,7 +427,7 @@ step_command_line() {
     mkdir -p "$home/Vaults"
     cp -r "$home/Dropbox/Apps/1Password/1Password.agilekeychain" "$folder"
     : >"$viewer_stdout"
-    start_viewer "$vorrel" "$folder" \
+    start_viewer "$vorrel" "$folder" LC_ALL=C.UTF-8 LANGUAGE= \
         LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-suppressions.txt"
     step_unlock Family
     no_window_named '^Choose a Vault' || fail "the selection scene appeared despite the command line"
@@ -475,8 +475,9 @@ main() {
     # A short clipboard delay, so that the clearing is seen within the check.
     mkdir -p "$home/.config/Vorrel"
     printf '[General]\nclipboardClearSeconds=%d\n' "$clear_seconds" >"$home/.config/Vorrel/Vorrel.conf"
-    # In the sanitizer build, leaks of the libraries below Qt are not the viewer's.
-    start_viewer "$vorrel" \
+    # In the sanitizer build, leaks of the libraries below Qt are not the viewer's. The window
+    # names waited for are the English ones, whatever language the caller uses.
+    start_viewer "$vorrel" LC_ALL=C.UTF-8 LANGUAGE= \
         LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-suppressions.txt"
     step_pick_vault
     step_unlock

@@ -58,6 +58,9 @@ endif()
 if(NOT Recommends MATCHES "(^|, )qt6-wayland(,|$)")
     fail("Recommends does not name qt6-wayland, Qt's Wayland platform plugin: '${Recommends}'")
 endif()
+if(NOT Recommends MATCHES "(^|, )qt6-translations-l10n(,|$)")
+    fail("Recommends does not name qt6-translations-l10n, Qt's own translations: '${Recommends}'")
+endif()
 # Qt Widgets for the window, OpenSSL's libcrypto and simdjson for the vault, the C library for
 # everything.
 foreach(package IN ITEMS libqt6widgets6 libssl3 libsimdjson14 libc6)
