@@ -40,8 +40,10 @@ KeyboardShortcutsWindow::KeyboardShortcutsWindow(QMenuBar* menuBar, QList<QActio
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setHeaderLabels({tr("Keys"), tr("Action"), tr("Menu")});
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    auto* note = new QLabel(tr("The keys of the lists and fields (arrows, Return, Escape) are "
-                               "described in the manual page: man vorrel"),
+    auto* note = new QLabel(tr("Alt with the underlined letter of a button or a label presses the "
+                               "button or moves to the field. The keys of the lists and fields "
+                               "(arrows, Return, Escape) are described in the manual page: "
+                               "man vorrel"),
                             this);
     note->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

@@ -398,8 +398,8 @@
         <translation>Menü</translation>
     </message>
     <message>
-        <source>The keys of the lists and fields (arrows, Return, Escape) are described in the manual page: man vorrel</source>
-        <translation>Die Tasten der Listen und Felder (Pfeiltasten, Eingabetaste, Escape) beschreibt die Handbuchseite: man vorrel</translation>
+        <source>Alt with the underlined letter of a button or a label presses the button or moves to the field. The keys of the lists and fields (arrows, Return, Escape) are described in the manual page: man vorrel</source>
+        <translation>Alt mit dem unterstrichenen Buchstaben einer Schaltfläche oder einer Beschriftung betätigt die Schaltfläche oder springt in das Feld. Die Tasten der Listen und Felder (Pfeiltasten, Eingabetaste, Escape) beschreibt die Handbuchseite: man vorrel</translation>
     </message>
     <message>
         <source>Open the %1 menu</source>
