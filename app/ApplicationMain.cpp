@@ -1,6 +1,7 @@
 #include "app/ApplicationMain.h"
 
 #include "app/AppDelegate.h"
+#include "app/MainMenuBar.h"
 #include "app/MainViewController.h"
 #include "app/ProcessHardening.h"
 #include "discovery/VaultFolderChooser.h"
@@ -11,8 +12,10 @@
 #include "toolkit/Storyboard.h"
 #include "toolkit/ViewController.h"
 
+#include <cstdio>
 #include <iostream>
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -39,11 +42,63 @@ QIcon applicationIcon() {
     return QIcon::fromTheme(QString::fromLatin1(applicationId), bundled);
 }
 
-} // namespace
+// The options of `vorrel`: --help, --version and the vault folder.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption help;
+    QCommandLineOption version;
 
-void ApplicationMain::configureApplication() {
+    CommandLine() : help(parser.addHelpOption()), version(parser.addVersionOption()) {
+        parser.setApplicationDescription(QCoreApplication::translate(
+            "ApplicationMain", "Reads an agile-keychain password vault."));
+        // The argument's name and syntax are only shown in the help, which Qt translates around
+        // them.
+        parser.addPositionalArgument(
+            QCoreApplication::translate("ApplicationMain", "vault"),
+            QCoreApplication::translate(
+                "ApplicationMain", "The vault folder to open (a folder ending in .agilekeychain)."),
+            QCoreApplication::translate("ApplicationMain", "[vault]"));
+    }
+};
+
+void nameApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("Vorrel"));
     QCoreApplication::setApplicationName(QStringLiteral("Vorrel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VORREL_VERSION));
+}
+
+} // namespace
+
+std::optional<int> ApplicationMain::answerWithoutWindow(int argc, char** argv) {
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index) {
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    }
+    CommandLine commandLine;
+    // Qt's own options (-platform NAME) are unknown here: such a command line is left to the
+    // application object, which takes them out first.
+    if (!commandLine.parser.parse(arguments) || (!commandLine.parser.isSet(commandLine.help) &&
+                                                 !commandLine.parser.isSet(commandLine.version))) {
+        return std::nullopt;
+    }
+    // Only the core application: no display is needed to answer.
+    int coreArgc = argc;
+    const QCoreApplication application(coreArgc, argv);
+    nameApplication();
+    installTranslations(QLocale::system());
+    CommandLine answering;
+    answering.parser.parse(QCoreApplication::arguments());
+    const QString answer = answering.parser.isSet(answering.version)
+                               ? QCoreApplication::applicationName() + QLatin1Char(' ') +
+                                     QCoreApplication::applicationVersion() + QLatin1Char('\n')
+                               : answering.parser.helpText();
+    std::fputs(answer.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+void ApplicationMain::configureApplication() {
+    nameApplication();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vorrel"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(applicationId));
     QGuiApplication::setWindowIcon(applicationIcon());
@@ -66,16 +121,8 @@ void ApplicationMain::installTranslations(const QLocale& locale) {
 
 std::optional<std::string> ApplicationMain::vaultFolderFromArguments(const QStringList& arguments,
                                                                      QString* refusal) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QCoreApplication::translate("ApplicationMain", "Reads an agile-keychain password vault."));
-    parser.addHelpOption();
-    // The argument's name and syntax are only shown in the help, which Qt translates around them.
-    parser.addPositionalArgument(
-        QCoreApplication::translate("ApplicationMain", "vault"),
-        QCoreApplication::translate(
-            "ApplicationMain", "The vault folder to open (a folder ending in .agilekeychain)."),
-        QCoreApplication::translate("ApplicationMain", "[vault]"));
+    CommandLine commandLine;
+    QCommandLineParser& parser = commandLine.parser;
     parser.process(arguments);
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty() || positional.front().isEmpty()) {
@@ -108,7 +155,10 @@ ApplicationMain::makeMainWindow(const Storyboard& storyboard,
     window->setWindowIcon(QGuiApplication::windowIcon());
     window->resize(960, 640);
     window->setMinimumSize(640, 400);
-    QuitShortcut::install(window);
+    QAction* quit = QuitShortcut::install(window);
+    if (auto* root = dynamic_cast<MainViewController*>(controller.get())) {
+        new MainMenuBar(*root, quit);
+    }
     window->show();
     return controller;
 }
@@ -116,6 +166,9 @@ ApplicationMain::makeMainWindow(const Storyboard& storyboard,
 int ApplicationMain::run(int argc, char** argv, const Storyboard& (*storyboard)()) {
     // Before anything secret exists in memory.
     ProcessHardening::apply();
+    if (const std::optional<int> answered = answerWithoutWindow(argc, argv)) {
+        return *answered;
+    }
     QApplication application(argc, argv);
     configureApplication();
     // Before the first scene is built: its forms take their texts when they are set up.

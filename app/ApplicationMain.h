@@ -34,16 +34,22 @@ public:
     static void installTranslations(const QLocale& locale);
 
     // The main window: a controller of the storyboard's initial scene whose view, titled "Vorrel",
-    // with a default size and Ctrl+Q, is shown as the top-level window. Keep it while the event
-    // loop runs. With a vault folder (an acceptable one, see vaultFolderFromArguments), the
-    // window opens on that vault, which it remembers, instead of the remembered one.
+    // with a default size, Ctrl+Q and (for the root scene) the menu bar, is shown as the top-level
+    // window. Keep it while the event loop runs. With a vault folder (an acceptable one, see
+    // vaultFolderFromArguments), the window opens on that vault, which it remembers, instead of the
+    // remembered one.
     static std::unique_ptr<ViewController>
     makeMainWindow(const Storyboard& storyboard,
                    const std::optional<std::string>& vaultFolder = std::nullopt);
 
+    // `vorrel --help` and `vorrel --version`: printed on standard output with a core application
+    // alone (so without a display), and the exit status to end with; nothing for any other
+    // command line.
+    static std::optional<int> answerWithoutWindow(int argc, char** argv);
+
     // `vorrel [PATH]`: the vault folder named on the command line (made absolute), when it is an
     // acceptable vault folder. A refused folder gives nothing and its sentence in `refusal`.
-    // --help is answered (and the process ended) by QCommandLineParser.
+    // --help and --version are answered (and the process ended) by QCommandLineParser.
     static std::optional<std::string> vaultFolderFromArguments(const QStringList& arguments,
                                                                QString* refusal = nullptr);
 };

@@ -48,6 +48,17 @@ void MainViewController::setVault(std::shared_ptr<Vault> vault) {
     showVaultIdentity();
 }
 
+void MainViewController::setShouldLoadVaultViewController(bool shouldLoadVaultViewController) {
+    m_shouldLoadVaultViewController = shouldLoadVaultViewController;
+    if (m_lockAction) {
+        m_lockAction->setEnabled(shouldLoadVaultViewController);
+    }
+}
+
+VaultViewController* MainViewController::vaultViewController() const {
+    return m_vaultViewController;
+}
+
 void MainViewController::showVaultIdentity() {
     QString name;
     if (m_vault) {
@@ -116,6 +127,7 @@ void MainViewController::viewDidLoad() {
     m_lockAction->setObjectName(QStringLiteral("lockAction"));
     m_lockAction->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_L));
     m_lockAction->setShortcutContext(Qt::WindowShortcut);
+    m_lockAction->setEnabled(m_shouldLoadVaultViewController);
     connect(m_lockAction, &QAction::triggered, this, [this] { lockVault(); });
     window->addAction(m_lockAction);
 
@@ -160,6 +172,8 @@ void MainViewController::lockVault() {
         m_vaultViewController->discardContents();
     }
     removeEmbeddedController("vaultEmbed");
+    m_vaultViewController = nullptr;
+    emit browserChanged();
     Pasteboard::clearCopies();
     if (m_vault) {
         m_vault->lock();
@@ -218,6 +232,7 @@ void MainViewController::showUnlockedVault() {
     m_embeddingBrowser = true;
     performSegueWithIdentifier("vaultEmbed", this);
     m_embeddingBrowser = false;
+    emit browserChanged();
     m_inactivityTimer->start();
     if (m_lockRequested) {
         m_lockRequested = false;

@@ -60,9 +60,8 @@ public:
 
     // True once the vault is unlocked; gates "vaultEmbed".
     virtual bool shouldLoadVaultViewController() const { return m_shouldLoadVaultViewController; }
-    virtual void setShouldLoadVaultViewController(bool shouldLoadVaultViewController) {
-        m_shouldLoadVaultViewController = shouldLoadVaultViewController;
-    }
+    // Also enables the Lock action exactly while unlocked.
+    virtual void setShouldLoadVaultViewController(bool shouldLoadVaultViewController);
 
     // Restores the vault from complete, usable settings (a text "vaultPath" and a "vaultHost" of
     // 1, 2 or 3), or presents the selection scene. Reads nothing but the settings.
@@ -111,6 +110,16 @@ public:
     // The window's actions: Lock (Ctrl+L) and Preferences (Ctrl+,); nullptr until the view loads.
     QAction* lockAction() const { return m_lockAction; }
     QAction* preferencesAction() const { return m_preferencesAction; }
+    // "Open Other Vault…" (Ctrl+O), an action of the window made by the root scene (outlet).
+    QAction* openOtherVaultAction() const { return m_openOtherVaultAction; }
+    void setOpenOtherVaultAction(QAction* action) { m_openOtherVaultAction = action; }
+    // The embedded browser while unlocked, else nullptr.
+    VaultViewController* vaultViewController() const;
+
+signals:
+    // The browser was embedded (and has embedded its outline, detail and panes) or taken out:
+    // its actions came or went.
+    void browserChanged();
 
 private:
     void showUnlockedVault();
@@ -127,5 +136,6 @@ private:
     InactivityTimer* m_inactivityTimer;
     QPointer<QAction> m_lockAction;
     QPointer<QAction> m_preferencesAction;
+    QPointer<QAction> m_openOtherVaultAction;
     QPointer<VaultViewController> m_vaultViewController;
 };

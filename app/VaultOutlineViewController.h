@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -96,6 +97,9 @@ public:
     virtual void setFilterText(const QString& text);
     // Ctrl+F: the search field takes the focus, its text selected.
     virtual void focusSearchField();
+    // The window-wide action of Ctrl+F (outlet), which the window's menu holds too.
+    virtual QAction* findAction() const { return m_findAction; }
+    virtual void setFindAction(QAction* action) { m_findAction = action; }
     // Down in the search field: the outline takes the focus on the first item shown.
     virtual void moveIntoResults();
 
@@ -132,6 +136,7 @@ private:
     QPointer<OutlineView> m_outlineView;
     QPointer<QLineEdit> m_searchField;
     QPointer<QLabel> m_noMatchLabel;
+    QPointer<QAction> m_findAction;
     CategoryMap m_items;
     OutlineFilter m_filter;
     // The root's children in map order, and the set of them to tell category rows from item rows

@@ -21,8 +21,15 @@ void VaultItemDetailViewController::viewDidLoad() {
             container->hide();
         }
     }
+    showShowAsText(false);
+}
+
+void VaultItemDetailViewController::showShowAsText(bool visible) {
     if (QAbstractButton* button = showAsTextButton()) {
-        button->hide();
+        button->setVisible(visible);
+    }
+    if (QAction* shortcut = showAsTextShortcut()) {
+        shortcut->setEnabled(visible);
     }
 }
 
@@ -41,9 +48,7 @@ void VaultItemDetailViewController::showItem(std::shared_ptr<VaultItem> item) {
         if (title != nullptr) {
             title->hide();
         }
-        if (QAbstractButton* button = showAsTextButton()) {
-            button->hide();
-        }
+        showShowAsText(false);
         return;
     }
     if (title != nullptr) {
@@ -64,10 +69,8 @@ void VaultItemDetailViewController::showItem(std::shared_ptr<VaultItem> item) {
         visible = fieldsContainerView();
     }
     showContainer(visible);
-    if (QAbstractButton* button = showAsTextButton()) {
-        // The unsupported pane shows the text already.
-        button->setVisible(key != unsupportedKey || shown->type() == webFormType);
-    }
+    // The unsupported pane shows the text already.
+    showShowAsText(key != unsupportedKey || shown->type() == webFormType);
     loadInto(key, shown);
 }
 
@@ -94,6 +97,10 @@ void VaultItemDetailViewController::setShowsText(bool shows) {
     if (QAbstractButton* button = showAsTextButton()) {
         const QSignalBlocker quiet(button);
         button->setChecked(shows);
+    }
+    if (QAction* shortcut = showAsTextShortcut()) {
+        const QSignalBlocker quiet(shortcut);
+        shortcut->setChecked(shows);
     }
 }
 
@@ -134,6 +141,9 @@ void VaultItemDetailViewController::clearItem() {
         if (container) {
             container->hide();
         }
+    }
+    if (QAction* shortcut = showAsTextShortcut()) {
+        shortcut->setEnabled(false);
     }
     emptyPanes(nullptr);
 }

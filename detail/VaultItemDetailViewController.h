@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -61,6 +62,10 @@ public:
     virtual void setFieldsContainerView(QWidget* view) { m_fieldsContainerView = view; }
     virtual QAbstractButton* showAsTextButton() const { return m_showAsTextButton; }
     virtual void setShowAsTextButton(QAbstractButton* button) { m_showAsTextButton = button; }
+    // The button's window-wide shortcut (Ctrl+T), which the window's menu holds too: checked
+    // while the text is shown, enabled only while the button is.
+    virtual QAction* showAsTextShortcut() const { return m_showAsTextShortcut; }
+    virtual void setShowAsTextShortcut(QAction* action) { m_showAsTextShortcut = action; }
     // Empty until viewDidLoad builds it.
     virtual const QList<QPointer<QWidget>>& containerViews() const { return m_containerViews; }
     virtual void setContainerViews(QList<QPointer<QWidget>> views) {
@@ -90,6 +95,7 @@ private:
     void loadInto(std::string_view key, const std::shared_ptr<VaultItem>& shown);
     void setShowsText(bool shows);
     void emptyPanes(const VaultItemDetailSubViewController* except);
+    void showShowAsText(bool visible);
 
     std::shared_ptr<VaultItem> m_item;
     QPointer<QLabel> m_titleField;
@@ -99,6 +105,7 @@ private:
     QPointer<QWidget> m_unsupportedContainerView;
     QPointer<QWidget> m_fieldsContainerView;
     QPointer<QAbstractButton> m_showAsTextButton;
+    QPointer<QAction> m_showAsTextShortcut;
     bool m_showsText = false;
     QList<QPointer<QWidget>> m_containerViews;
     Registry m_subDetailViewControllers;

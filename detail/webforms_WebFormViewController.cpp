@@ -62,6 +62,7 @@ void webforms_WebFormViewController::viewDidLoad() {
     m_copyFilter->watch(usernameField());
     m_copyFilter->watch(passwordField());
     m_copyFilter->watch(websiteField());
+    enableCopyShortcuts(false);
     if (QLabel* field = websiteField()) {
         // A tab stop only while it shows a link (see showWebsite).
         field->setFocusPolicy(Qt::ClickFocus);
@@ -100,6 +101,17 @@ void webforms_WebFormViewController::clearInfo() {
     if (m_moreRows) {
         m_moreRows->clear();
     }
+    enableCopyShortcuts(false);
+}
+
+void webforms_WebFormViewController::enableCopyShortcuts(bool enabled) {
+    // The menu makes the shortcuts active in the whole window, also while the pane is hidden:
+    // they act only on a login shown, and every hidden pane has been emptied.
+    for (QAction* action : {usernameCopyShortcut(), passwordCopyShortcut()}) {
+        if (action != nullptr) {
+            action->setEnabled(enabled);
+        }
+    }
 }
 
 void webforms_WebFormViewController::displayInfo(const nlohmann::json& info) {
@@ -123,6 +135,7 @@ void webforms_WebFormViewController::displayInfo(const nlohmann::json& info) {
         showWebsite(QString::fromStdString(*fields.website));
     }
     showMoreInfo(info);
+    enableCopyShortcuts(true);
 }
 
 QString webforms_WebFormViewController::notesCaption() {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -44,6 +45,12 @@ public:
     }
     virtual QLabel* websiteField() const { return m_websiteField; }
     virtual void setWebsiteField(QLabel* field) { m_websiteField = field; }
+    // The window-wide copy shortcuts (Ctrl+B, Ctrl+C), which the window's menu holds too:
+    // enabled only while the pane shows a login.
+    virtual QAction* usernameCopyShortcut() const { return m_usernameCopyShortcut; }
+    virtual void setUsernameCopyShortcut(QAction* action) { m_usernameCopyShortcut = action; }
+    virtual QAction* passwordCopyShortcut() const { return m_passwordCopyShortcut; }
+    virtual void setPasswordCopyShortcut(QAction* action) { m_passwordCopyShortcut = action; }
     virtual ProgressHud* hud() const { return m_hud; }
     virtual void setHud(ProgressHud* hud) { m_hud = hud; }
 
@@ -100,11 +107,14 @@ private:
     void copyText(const QString& text);
     void showWebsite(const QString& address);
     void hideHudLater();
+    void enableCopyShortcuts(bool enabled);
 
     QPointer<QLineEdit> m_usernameField;
     QPointer<QLineEdit> m_passwordField;
     QPointer<QAbstractButton> m_passwordRevealButton;
     QPointer<QLabel> m_websiteField;
+    QPointer<QAction> m_usernameCopyShortcut;
+    QPointer<QAction> m_passwordCopyShortcut;
     QPointer<ProgressHud> m_hud;
     QUrl m_websiteUrl;
     QString m_password;

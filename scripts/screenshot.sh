@@ -4,7 +4,7 @@
 # missing (the build's packages, xwd, and a font with CJK glyphs so that the title 東京 is not
 # drawn as boxes), builds the viewer and make-vault, drives the window with xdotool as
 # tests/gui/real-window-check.sh does (with the same functions, tests/gui/x11-session.sh), and
-# writes the PNG.
+# writes the PNG (the menu bar included).
 #
 #   scripts/screenshot.sh [OUTPUT.png [LOCALE]]   (default docs/screenshot.png, in English)
 #   scripts/screenshot.sh docs/screenshot-de.png de_DE.UTF-8     (the German window)

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>Vorrel %1</source>
+        <translation>Vorrel %1</translation>
+    </message>
+    <message>
+        <source>A read-only viewer for password vaults in the agile-keychain folder format.</source>
+        <translation>Ein Betrachter für Passworttresore im Agile-Keychain-Ordnerformat, der nur liest und nie schreibt.</translation>
+    </message>
+    <message>
+        <source>Free software under the MIT licence.</source>
+        <translation>Freie Software unter der MIT-Lizenz.</translation>
+    </message>
+    <message>
+        <source>Runs with Qt %1 and %2.</source>
+        <translation>Läuft mit Qt %1 und %2.</translation>
+    </message>
+    <message>
+        <source>About Vorrel</source>
+        <translation>Über Vorrel</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationMain</name>
     <message>
         <source>Reads an agile-keychain password vault.</source>
@@ -200,10 +223,6 @@
         <translation>Die Felder und Notizen des ausgewählten Eintrags</translation>
     </message>
     <message>
-        <source>Show as Text</source>
-        <translation>Als Text anzeigen</translation>
-    </message>
-    <message>
         <source>Ctrl+T</source>
         <translation>Ctrl+T</translation>
     </message>
@@ -358,6 +377,96 @@
     <message>
         <source>Email Accounts</source>
         <translation>E-Mail-Konten</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardShortcutsWindow</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Every shortcut of the main window and what it does</source>
+        <translation>Jedes Tastenkürzel des Hauptfensters und was es bewirkt</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Aktion</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>Alt with the underlined letter of a button or a label presses the button or moves to the field. The keys of the lists and fields (arrows, Return, Escape) are described in the manual page: man vorrel</source>
+        <translation>Alt mit dem unterstrichenen Buchstaben einer Schaltfläche oder einer Beschriftung betätigt die Schaltfläche oder springt in das Feld. Die Tasten der Listen und Felder (Pfeiltasten, Eingabetaste, Escape) beschreibt die Handbuchseite: man vorrel</translation>
+    </message>
+    <message>
+        <source>Open the %1 menu</source>
+        <translation>Menü „%1“ öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenuBar</name>
+    <message>
+        <source>Menu bar</source>
+        <translation>Menüleiste</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>Bea&amp;rbeiten</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Username</source>
+        <translation>&amp;Benutzernamen kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Pass&amp;word</source>
+        <translation>&amp;Passwort kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Show as &amp;Text</source>
+        <translation>Als &amp;Text anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>&amp;About Vorrel</source>
+        <translation>Ü&amp;ber Vorrel</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>Über &amp;Qt</translation>
+    </message>
+    <message>
+        <source>Open the Menu Bar</source>
+        <translation>Menüleiste öffnen</translation>
     </message>
 </context>
 <context>
@@ -910,16 +1019,8 @@
         <translation>Die Website des Logins; sie öffnet sich in Ihrem Browser</translation>
     </message>
     <message>
-        <source>Copy Username</source>
-        <translation>Benutzernamen kopieren</translation>
-    </message>
-    <message>
         <source>Ctrl+B</source>
         <translation>Ctrl+B</translation>
-    </message>
-    <message>
-        <source>Copy Password</source>
-        <translation>Passwort kopieren</translation>
     </message>
     <message>
         <source>Ctrl+C</source>
@@ -932,6 +1033,14 @@
     <message>
         <source>Further websites, fields and the notes of the login</source>
         <translation>Weitere Websites, Felder und die Notizen des Logins</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Username</source>
+        <translation>&amp;Benutzernamen kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Pass&amp;word</source>
+        <translation>&amp;Passwort kopieren</translation>
     </message>
 </context>
 <context>

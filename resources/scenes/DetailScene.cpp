@@ -23,6 +23,7 @@ Scene detailScene() {
             controller.setShowAsTextButton(form.showAsTextButton);
             connectAction(form.showAsTextButton, controller, &Controller::showAsTextAction);
             QAction* shortcut = form.showAsTextShortcut;
+            controller.setShowAsTextShortcut(shortcut);
             QObject::connect(shortcut, &QAction::triggered, &controller,
                              [&controller, shortcut] { controller.showAsTextAction(shortcut); });
         })

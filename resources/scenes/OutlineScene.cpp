@@ -34,6 +34,7 @@ Scene outlineScene() {
             form.searchField->addAction(find);
             QObject::connect(find, &QAction::triggered, &controller,
                              [&controller] { controller.focusSearchField(); });
+            controller.setFindAction(find);
         })
         .build();
 }

@@ -28,6 +28,7 @@ Scene rootScene() {
             form.authContainerView->parentWidget()->addAction(openOther);
             QObject::connect(openOther, &QAction::triggered, &controller,
                              [&controller, openOther] { controller.openOtherVault(openOther); });
+            controller.setOpenOtherVaultAction(openOther);
         })
         .embed("authEmbed", "Unlock", &Form::authContainerView)
         .embed("vaultEmbed", "Browsing", &Form::vaultContainerView)

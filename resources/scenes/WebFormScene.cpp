@@ -27,6 +27,8 @@ Scene webFormScene() {
             connectAction(form.passwordRevealButton, controller, &Controller::passwordRevealAction);
             QAction* usernameShortcut = form.usernameCopyShortcut;
             QAction* passwordShortcut = form.passwordCopyShortcut;
+            controller.setUsernameCopyShortcut(usernameShortcut);
+            controller.setPasswordCopyShortcut(passwordShortcut);
             QObject::connect(usernameShortcut, &QAction::triggered, &controller,
                              [&controller, usernameShortcut] {
                                  controller.usernameCopyAction(usernameShortcut);

@@ -10,7 +10,7 @@
 # unlocks again, then finds a credit card and copies its number with its Copy button, then closes
 # the window and confirms that the process ended. A second start names a copy of the vault in
 # another folder on the command line: the window opens on it at once, names it, remembers it as a
-# local folder and unlocks it.
+# local folder and unlocks it; then F10 and Alt+F open the File menu and its Q quits.
 #
 #   real-window-check.sh VORREL MAKE_VAULT DESCRIPTION.json PASSWORD
 #
@@ -436,7 +436,35 @@ step_command_line() {
     grep -qF "vaultPath=$folder" "$home/.config/Vorrel/Vorrel.conf" ||
         fail "the vault named on the command line was not remembered"
     log "the command line opened $folder"
-    step_close
+    step_quit_through_menu
+}
+
+# The menus from the keyboard: F10 opens the File menu and Escape closes it; Alt+F opens it again
+# and Q, Quit's underlined letter, quits. The viewer ends with status 0.
+step_quit_through_menu() {
+    local before
+    focus_window "$main_window"
+    before=$(viewer_windows)
+    xdotool key --clearmodifiers F10
+    wait_until "F10 to open the File menu" new_window_shown "$before"
+    xdotool key --clearmodifiers Escape
+    wait_until "Escape to close the menu" popover_closed
+    focus_window "$main_window"
+    before=$(viewer_windows)
+    xdotool key --clearmodifiers alt+f
+    wait_until "Alt+F to open the File menu" new_window_shown "$before"
+    screenshot 7-file-menu
+    xdotool key --clearmodifiers q
+    local deadline=$((SECONDS + step_timeout))
+    while kill -0 "$app_pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the viewer still runs after File > Quit"
+        sleep 0.1
+    done
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    ((status == 0)) || fail "the viewer ended with status $status after File > Quit"
+    log "F10 and Alt+F opened the File menu, Q quit, the viewer ended"
 }
 
 main() {
