@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Regenerates docs/screenshot.png: the real Vorrel window on a private Xvfb display, on the demo
-# vault (tools/make-vault/demo-vault.json), unlocked, with a login selected. Installs what is
-# missing (the build's packages, xwd, and a font with CJK glyphs so that the title 東京 is not
-# drawn as boxes), builds the viewer and make-vault, drives the window with xdotool as
-# tests/gui/real-window-check.sh does (with the same functions, tests/gui/x11-session.sh), and
-# writes the PNG (the menu bar included).
+# vault (tools/make-vault/demo-vault.json), unlocked, with its credit card selected (its fields,
+# the verification code masked). Installs what is missing (the build's packages, xwd, and a font
+# with CJK glyphs so that the title 東京 is not drawn as boxes), builds the viewer and make-vault,
+# drives the window with xdotool as tests/gui/real-window-check.sh does (with the same functions,
+# tests/gui/x11-session.sh), and writes the PNG (the menu bar included).
 #
 #   scripts/screenshot.sh [OUTPUT.png [LOCALE]]   (default docs/screenshot.png, in English)
 #   scripts/screenshot.sh docs/screenshot-de.png de_DE.UTF-8     (the German window)
@@ -22,7 +22,8 @@ locale=${2:-C.UTF-8}
 language=${locale%%[_.@]*}
 build=${VORREL_SCREENSHOT_BUILD:-build/dev}
 password=vorrel-demo
-login="Northwind Mail"
+# The item shown: VORREL_SCREENSHOT_ITEM, a title the outline's type-ahead reaches.
+item=${VORREL_SCREENSHOT_ITEM:-Visa (household)}
 width=1000
 height=640
 step_timeout=30
@@ -78,7 +79,7 @@ start_display -dpi 96
 make_home "$build/tools/make-vault/make-vault" tools/make-vault/demo-vault.json
 start_viewer "$build/main/vorrel" QT_SCALE_FACTOR=1 LANG="$locale" LC_ALL="$locale" LANGUAGE=
 
-# --- pick the vault, unlock it, select a login ---------------------------------------------------
+# --- pick the vault, unlock it, select the item ----------------------------------------------------
 
 dialog=$(window_named "^$selection_title") || true
 [[ -n $dialog ]] || fail "the selection scene did not appear"
@@ -96,10 +97,10 @@ xdotool key --clearmodifiers Return
 wait_until "the vault to unlock" output_has 'segue with identifier Optional("outlineEmbed")'
 wait_until "the detail scene" output_has 'segue with identifier Optional("detailEmbed")'
 
-# Each item shown is decrypted once; type-ahead in the focused outline selects the login.
+# Each item shown is decrypted once; type-ahead in the focused outline selects the item.
 decrypted=$(grep -c 'encrypted length: ' "$viewer_stdout" || true)
-xdotool type --clearmodifiers --delay 30 -- "$login"
-wait_until "the login to be shown" output_has 'encrypted length: ' $((decrypted + 1))
+xdotool type --clearmodifiers --delay 30 -- "$item"
+wait_until "the item to be shown" output_has 'encrypted length: ' $((decrypted + 1))
 # The pointer off the window, so that nothing is drawn hovered; then let the last paint land.
 xdotool mousemove 1279 799
 sleep 1
