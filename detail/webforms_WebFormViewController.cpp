@@ -21,30 +21,13 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-namespace {
-
-// Only addresses the desktop's browser opens as web pages become links; anything else (another
-// scheme, no scheme, no host) must not make the viewer hand a vault's text to another program.
-bool isWebAddress(const QUrl& url) {
-    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
-           !url.host().isEmpty();
-}
-
-// What the masked field holds while the password is hidden: always as many characters, so the
-// dots tell nothing of the password's length. The password itself is kept by the pane.
-QString passwordMask() {
-    return QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
-}
-
-} // namespace
-
 webforms_WebFormViewController::webforms_WebFormViewController(QObject* parent)
     : VaultItemDetailSubViewController(parent) {}
 
 webforms_WebFormViewController::~webforms_WebFormViewController() = default;
 
 QString webforms_WebFormViewController::copiedMessage() {
-    return tr("Copied to clipboard");
+    return CopiedHud::message();
 }
 
 QString webforms_WebFormViewController::clearDelayMessage() {
@@ -124,7 +107,7 @@ void webforms_WebFormViewController::displayInfo(const nlohmann::json& info) {
         m_password = QString::fromStdString(*fields.password);
         if (QLineEdit* field = passwordField()) {
             // An empty password shows as an empty field: there is nothing to copy or reveal.
-            field->setText(m_password.isEmpty() ? QString() : passwordMask());
+            field->setText(m_password.isEmpty() ? QString() : ItemFieldRows::concealedMask());
         }
     }
     if (!fields.hasURLs) {
@@ -201,7 +184,7 @@ void webforms_WebFormViewController::showWebsite(const QString& address) {
         return;
     }
     const QUrl url = webAddressOf(address);
-    if (!isWebAddress(url)) {
+    if (!ItemFieldRows::isWebAddress(url)) {
         field->setTextFormat(Qt::PlainText);
         field->setText(address);
         return;
@@ -218,7 +201,7 @@ void webforms_WebFormViewController::showWebsite(const QString& address) {
 }
 
 void webforms_WebFormViewController::openWebsite() {
-    if (isWebAddress(m_websiteUrl)) {
+    if (ItemFieldRows::isWebAddress(m_websiteUrl)) {
         QDesktopServices::openUrl(m_websiteUrl);
     }
 }

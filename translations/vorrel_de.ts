@@ -1046,10 +1046,6 @@
 <context>
     <name>webforms_WebFormViewController</name>
     <message>
-        <source>Copied to clipboard</source>
-        <translation>In die Zwischenablage kopiert</translation>
-    </message>
-    <message>
         <source>no specified</source>
         <translation>nicht angegeben</translation>
     </message>
