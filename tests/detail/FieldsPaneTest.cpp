@@ -3,6 +3,7 @@
 #include "detail/ItemFieldRows.h"
 #include "detail/ItemFieldsViewController.h"
 #include "detail/PopoverLabelViewController.h"
+#include "tests/detail/ClipboardProbe.h"
 #include "tests/detail/DetailScenes.h"
 #include "tests/detail/FakeItem.h"
 #include "toolkit/LinkLabel.h"
@@ -27,20 +28,6 @@
 namespace detailtests {
 namespace {
 using namespace nlohmann::literals;
-
-QString clipboardText() {
-    return QGuiApplication::clipboard()->text();
-}
-
-QByteArray clipboardHint() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr ? data->data(QString::fromLatin1(Pasteboard::passwordManagerHintFormat))
-                           : QByteArray();
-}
-
-void fillClipboard(const QString& text) {
-    QGuiApplication::clipboard()->setText(text);
-}
 
 // A card as the application writes one: flat members and the sections that repeat them.
 const nlohmann::json card = R"json({

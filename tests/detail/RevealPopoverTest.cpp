@@ -3,6 +3,7 @@
 // password-manager hint.
 #include "detail/PopoverLabelViewController.h"
 #include "detail/webforms_WebFormViewController.h"
+#include "tests/detail/ClipboardProbe.h"
 #include "tests/detail/DetailScenes.h"
 #include "tests/detail/FakeItem.h"
 #include "toolkit/Pasteboard.h"
@@ -29,12 +30,6 @@
 
 namespace detailtests {
 namespace {
-
-QByteArray clipboardHint() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr ? data->data(QString::fromLatin1(Pasteboard::passwordManagerHintFormat))
-                           : QByteArray();
-}
 
 class RevealPopover : public testing::Test {
 protected:

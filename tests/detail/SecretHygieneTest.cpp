@@ -4,6 +4,7 @@
 
 #include "detail/VaultItemDetailViewController.h"
 #include "detail/webforms_WebFormViewController.h"
+#include "tests/detail/ClipboardProbe.h"
 #include "tests/detail/DetailScenes.h"
 #include "tests/detail/FakeItem.h"
 #include "toolkit/Pasteboard.h"
@@ -28,12 +29,6 @@ using namespace std::chrono_literals;
 const nlohmann::json loginPayload =
     R"({"fields": [{"name": "username", "value": "ann"}, {"name": "password", "value": "s3cret"}],
         "URLs": [{"url": "https://example.com/"}]})"_json;
-
-QByteArray clipboardHint() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr ? data->data(QString::fromLatin1(Pasteboard::passwordManagerHintFormat))
-                           : QByteArray();
-}
 
 class SecretHygiene : public testing::Test {
 protected:

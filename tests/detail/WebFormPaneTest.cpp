@@ -1,5 +1,6 @@
 #include "detail/PopoverLabelViewController.h"
 #include "detail/webforms_WebFormViewController.h"
+#include "tests/detail/ClipboardProbe.h"
 #include "tests/detail/DetailScenes.h"
 #include "tests/detail/FakeItem.h"
 #include "tests/detail/UrlCatcher.h"
@@ -25,20 +26,6 @@
 namespace detailtests {
 namespace {
 using namespace nlohmann::literals;
-
-QString clipboardText() {
-    return QGuiApplication::clipboard()->text();
-}
-
-QByteArray clipboardHint() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr ? data->data(QString::fromLatin1(Pasteboard::passwordManagerHintFormat))
-                           : QByteArray();
-}
-
-void fillClipboard(const QString& text) {
-    QGuiApplication::clipboard()->setText(text);
-}
 
 class WebFormPane : public testing::Test {
 protected:
