@@ -115,38 +115,9 @@ step_close() {
     log "window closed, viewer ended"
 }
 
-# A login of the description that the outline's type-ahead and the search reach by its whole
-# title (ASCII, no other row starts with it, no other item's title or location holds it), and the
-# password and username the login pane shows for it: the last field named "password" (or
-# "username"), else the last one designated so. Prints the title, the password, then the username.
+# The login to drive: its title, password and username, one a line (tests/gui/pick-item.py).
 pick_login() {
-    python3 - "$description" <<'PYTHON'
-import json, sys
-items = json.load(open(sys.argv[1], encoding="utf-8")).get("items", [])
-rows = [item.get("title", "") for item in items] + [item.get("type", "webforms.WebForm") for item in items]
-for item in items:
-    title = item.get("title", "")
-    if item.get("type", "webforms.WebForm") != "webforms.WebForm" or not title.isascii() or not title:
-        continue
-    if sum(1 for row in rows if row.startswith(title)) != 1:
-        continue
-    # The search matches titles and locations: no other item may hold this title in either.
-    if sum(1 for other in items if title.lower() in other.get("title", "").lower() or title.lower() in other.get("location", "").lower()) != 1:
-        continue
-    fields = [f for f in item.get("payload", {}).get("fields", []) if isinstance(f.get("value"), str)]
-    def shown(name):
-        named = [f["value"] for f in fields if f.get("name") == name]
-        designated = [f["value"] for f in fields if f.get("designation") == name]
-        return (named or designated or [""])[-1]
-    secret = shown("password")
-    user = shown("username")
-    if secret and "\n" not in secret and user and "\n" not in user:
-        print(title)
-        print(secret)
-        print(user)
-        sys.exit(0)
-sys.exit(1)
-PYTHON
+    python3 "$here/pick-item.py" login "$description"
 }
 
 login_title=
@@ -271,33 +242,9 @@ step_reveal_password() {
     xdotool key --clearmodifiers shift+Tab
 }
 
-# The first credit card of the description with an ASCII title that only its row starts with,
-# and what copying its number gives: the number with only the characters its clipboard filter
-# keeps.
+# The credit card to drive: its title and its number as its Copy gives it.
 pick_card() {
-    python3 - "$description" <<'PYTHON'
-import json, sys
-items = json.load(open(sys.argv[1], encoding="utf-8")).get("items", [])
-rows = [item.get("title", "") for item in items] + [item.get("type", "webforms.WebForm") for item in items]
-for item in items:
-    title = item.get("title", "")
-    if item.get("type") != "wallet.financial.CreditCard" or not title.isascii() or not title:
-        continue
-    if sum(1 for row in rows if row.lower().startswith(title.lower())) != 1:
-        continue
-    # The search matches titles and locations: no other item may hold this title in either.
-    if sum(1 for other in items if title.lower() in other.get("title", "").lower() or title.lower() in other.get("location", "").lower()) != 1:
-        continue
-    for section in item.get("payload", {}).get("sections", []):
-        for field in section.get("fields", []):
-            if field.get("n") == "ccnum" and isinstance(field.get("v"), str):
-                kept = field.get("a", {}).get("clipboardFilter", "")
-                number = "".join(c for c in field["v"] if not kept or c in kept)
-                print(title)
-                print(number)
-                sys.exit(0)
-sys.exit(1)
-PYTHON
+    python3 "$here/pick-item.py" card "$description"
 }
 
 card_number=

@@ -218,29 +218,9 @@ step_unlock() {
     expect_output 'segue with identifier Optional("outlineEmbed") triggered'
 }
 
-# A login of the description that the outline's type-ahead reaches by its whole title, and its
-# password, as the X11 check picks it.
+# The login to drive: its title, password and username, one a line (tests/gui/pick-item.py).
 pick_login() {
-    python3 - "$description" <<'PYTHON'
-import json, sys
-items = json.load(open(sys.argv[1], encoding="utf-8")).get("items", [])
-rows = [item.get("title", "") for item in items] + [item.get("type", "webforms.WebForm") for item in items]
-for item in items:
-    title = item.get("title", "")
-    if item.get("type", "webforms.WebForm") != "webforms.WebForm" or not title.isascii() or not title:
-        continue
-    if sum(1 for row in rows if row.startswith(title)) != 1:
-        continue
-    fields = [f for f in item.get("payload", {}).get("fields", []) if isinstance(f.get("value"), str)]
-    named = [f["value"] for f in fields if f.get("name") == "password"]
-    designated = [f["value"] for f in fields if f.get("designation") == "password"]
-    secret = (named or designated or [""])[-1]
-    if secret and "\n" not in secret:
-        print(title)
-        print(secret)
-        sys.exit(0)
-sys.exit(1)
-PYTHON
+    python3 "$here/pick-item.py" login "$description"
 }
 
 login_title=
