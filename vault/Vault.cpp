@@ -5,7 +5,6 @@
 #include "vault/ItemIndexParser.h"
 #include "vault/JsonParser.h"
 
-#include <openssl/crypto.h>
 #include <stdexcept>
 
 Vault::Vault(Token, std::string path, Host host) : m_path(std::move(path)), m_host(host) {}
@@ -120,9 +119,7 @@ std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
 }
 
 void Vault::lock() {
-    if (m_encryptionKey) {
-        OPENSSL_cleanse(m_encryptionKey->data(), m_encryptionKey->size());
-    }
+    // SecretBytes overwrites its memory as it frees it.
     m_encryptionKey.reset();
     m_items.clear();
 }
