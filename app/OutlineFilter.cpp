@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
 
 // Appends the case-folded text: ASCII directly (its folding is lower case), anything else
 // through QString::toCaseFolded.
-void appendFolded(QString& buffer, const std::string& text) {
+void appendFolded(QString& buffer, std::string_view text) {
     const bool ascii = std::ranges::all_of(
         text, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
     if (!ascii) {

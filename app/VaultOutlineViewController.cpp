@@ -23,7 +23,7 @@ constexpr std::chrono::milliseconds foldDelay{200};
 
 using ItemSlot = std::shared_ptr<VaultItem>;
 
-QString fromUtf8(const std::string& text) {
+QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -169,7 +169,7 @@ public:
 
     // The next member of the category numbered `category`; the numbers are given from 0 up.
     void add(std::uint32_t category, ItemSlot member) {
-        const std::string& title = member->title();
+        const std::string_view title = member->title();
         m_keys.push_back({titleKey(title), static_cast<std::uint32_t>(m_titles.size()),
                           static_cast<std::uint32_t>(title.size()),
                           static_cast<std::uint32_t>(m_keys.size()), category});
@@ -297,13 +297,13 @@ void VaultOutlineViewController::addItems(const std::vector<std::shared_ptr<Vaul
     for (std::size_t index = 0; index < items.size(); ++index) {
         prefetchAhead(items, index);
         const auto& item = items[index];
-        const std::string& type = item->type();
+        const std::string_view type = item->type();
         if (current == nullptr || current->type() != type) {
             auto found = m_items.find(type);
             if (found == m_items.end()) {
                 found = m_items
                             .emplace(std::piecewise_construct, std::forward_as_tuple(type),
-                                     std::forward_as_tuple(type))
+                                     std::forward_as_tuple(std::string(type)))
                             .first;
             }
             current = &found->second;

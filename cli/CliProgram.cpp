@@ -155,13 +155,14 @@ Items Program::visibleItems() const {
         }
     }
     std::ranges::stable_sort(items, [](const auto& left, const auto& right) {
-        return std::tie(left->type(), left->title()) < std::tie(right->type(), right->title());
+        return std::pair(left->type(), left->title()) < std::pair(right->type(), right->title());
     });
     return items;
 }
 
 std::string Program::line(const VaultItem& item) {
-    return item.type() + "\t" + oneLine(item.title()) + "\t" + oneLine(item.urlString()) + "\n";
+    return std::string(item.type()) + "\t" + oneLine(std::string(item.title())) + "\t" +
+           oneLine(std::string(item.urlString())) + "\n";
 }
 
 ExitCode Program::list() {
@@ -201,8 +202,9 @@ ExitCode Program::show() {
     }
     auto info = item.info();
     if (!info) {
-        return fail(ExitCode::Failure, "the item file of \"" + item.title() + "\" (" +
-                                           item.identifier() + ") cannot be read or decrypted");
+        return fail(ExitCode::Failure, "the item file of \"" + std::string(item.title()) + "\" (" +
+                                           std::string(item.identifier()) +
+                                           ") cannot be read or decrypted");
     }
     nlohmann::json& payload = (*info)["decrypted"];
     ExitCode code = ExitCode::Success;
@@ -220,13 +222,14 @@ ExitCode Program::show() {
                 }
             }
             if (chosen.empty()) {
-                code =
-                    fail(ExitCode::NotFound, "\"" + item.title() + "\" has no field labelled \"" +
-                                                 *m_line.field + "\"");
+                code = fail(ExitCode::NotFound, "\"" + std::string(item.title()) +
+                                                    "\" has no field labelled \"" + *m_line.field +
+                                                    "\"");
             } else if (chosen.size() > 1) {
-                code = fail(ExitCode::SeveralMatches,
-                            "\"" + item.title() + "\" has " + std::to_string(chosen.size()) +
-                                " fields labelled \"" + *m_line.field + "\"");
+                code = fail(ExitCode::SeveralMatches, "\"" + std::string(item.title()) + "\" has " +
+                                                          std::to_string(chosen.size()) +
+                                                          " fields labelled \"" + *m_line.field +
+                                                          "\"");
             } else {
                 m_env.out << chosen.front()->value << "\n";
             }
@@ -245,10 +248,10 @@ ExitCode Program::show() {
 }
 
 ExitCode Program::exportItems() {
-    std::map<std::string, std::string> folders;
+    std::map<std::string, std::string, std::less<>> folders;
     for (const auto& item : m_vault->items()) {
         if (item->type().starts_with("system.folder.")) {
-            folders[item->identifier()] = item->title();
+            folders.insert_or_assign(std::string(item->identifier()), std::string(item->title()));
         }
     }
     std::vector<ExportRecord> records;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view loginType = "webforms.WebForm";
 
-ExportRecord::Kind kindOf(const std::string& type) {
+ExportRecord::Kind kindOf(std::string_view type) {
     if (type == loginType) {
         return ExportRecord::Kind::Login;
     }
@@ -137,11 +137,11 @@ std::string ExportRecord::isoTime(std::int64_t seconds) {
     return text;
 }
 
-bool ExportRecord::isExported(const std::string& type) {
+bool ExportRecord::isExported(std::string_view type) {
     return type != "system.Tombstone" && !type.starts_with("system.folder.");
 }
 
-std::string ExportRecord::groupName(const std::string& type) {
+std::string ExportRecord::groupName(std::string_view type) {
     static constexpr std::array<std::pair<std::string_view, const char*>, 17> names{{
         {"webforms.WebForm", "Logins"},
         {"passwords.Password", "Passwords"},
@@ -166,7 +166,7 @@ std::string ExportRecord::groupName(const std::string& type) {
             return name;
         }
     }
-    return type.empty() ? std::string("Other") : type;
+    return type.empty() ? std::string("Other") : std::string(type);
 }
 
 ExportRecord ExportRecord::from(const VaultItem& item, const nlohmann::json& info,
@@ -205,7 +205,7 @@ ExportRecord ExportRecord::from(const VaultItem& item, const nlohmann::json& inf
         addFormFields(payload, form, record, labels);
     }
     if (record.urls.empty() && !item.urlString().empty()) {
-        record.urls.push_back(item.urlString());
+        record.urls.emplace_back(item.urlString());
     }
 
     ItemContent content = readItemContent(payload);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class VaultItem;
@@ -62,10 +63,10 @@ struct ExportRecord {
                              const std::string& folder);
 
     // The plural that groups items of `type` ("Secure Notes"); the type itself when unknown.
-    static std::string groupName(const std::string& type);
+    static std::string groupName(std::string_view type);
 
     // Whether an item of `type` is exported at all: folders and deleted items are not.
-    static bool isExported(const std::string& type);
+    static bool isExported(std::string_view type);
 
     // Overwrites every secret the record holds.
     void wipe();

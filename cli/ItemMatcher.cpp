@@ -2,11 +2,13 @@
 
 #include "vault/VaultItem.h"
 
+#include <string_view>
+
 #include <QString>
 
 namespace {
 
-QString folded(const std::string& text) {
+QString folded(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();
 }
 

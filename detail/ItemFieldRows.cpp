@@ -3,6 +3,8 @@
 #include "detail/SelectionCopyFilter.h"
 #include "toolkit/LinkLabel.h"
 
+#include <string_view>
+
 #include <QFont>
 #include <QGridLayout>
 #include <QPushButton>
@@ -11,7 +13,7 @@ namespace {
 
 enum Column { CaptionColumn, ValueColumn, CopyColumn, RevealColumn, ColumnCount };
 
-QString fromUtf8(const std::string& text) {
+QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view folderTypePrefix = "system.folder.";
 
-QString fromUtf8(const std::string& text) {
+QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

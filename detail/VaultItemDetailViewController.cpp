@@ -53,7 +53,7 @@ void VaultItemDetailViewController::showItem(std::shared_ptr<VaultItem> item) {
     }
     if (title != nullptr) {
         title->show();
-        title->setText(QString::fromStdString(shown->title()));
+        title->setText(QString::fromUtf8(shown->title()));
     }
 
     const Registry& registry = subDetailViewControllers();

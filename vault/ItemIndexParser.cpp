@@ -2,16 +2,21 @@
 
 #include "vault/HexDigit.h"
 #include "vault/JsonParser.h"
+#include "vault/StringArena.h"
+#include "vault/TextScan.h"
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <locale.h>
 #include <simdjson.h>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,16 +43,16 @@ long escapedUnit(std::string_view text, std::size_t digits) {
 // Whether every \u escape of a surrogate is a high one followed at once by an escaped low one.
 // simdjson 3.0 lets a lone low surrogate through (as bytes that are no UTF-8) and does not check
 // the second half of a pair; JSON's own rules, which nlohmann follows, refuse both. Backslashes
-// stand only inside strings in well-formed text, so the escapes are read in a single pass over
-// the whole text; text that is not well-formed is refused by the parser anyway.
-bool surrogatesPaired(std::string_view text) {
+// stand only inside strings in well-formed text, so the escapes are read from the places of all
+// the text's backslashes, in order; text that is not well-formed is refused by the parser anyway.
+bool surrogatesPaired(std::string_view text, const std::vector<std::uint32_t>& backslashes) {
     std::size_t at = 0;
-    for (;;) {
-        const void* found = std::memchr(text.data() + at, '\\', text.size() - at);
-        if (found == nullptr) {
-            return true;
+    for (const std::uint32_t place : backslashes) {
+        // The second backslash of an escaped backslash: the escape before it took it.
+        if (place < at) {
+            continue;
         }
-        at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        at = place;
         if (at + 1 >= text.size()) {
             return true;
         }
@@ -71,6 +76,7 @@ bool surrogatesPaired(std::string_view text) {
             at += 6;
         }
     }
+    return true;
 }
 
 // Whether `token` (a scalar as it stands in the text, maybe followed by white space) is a JSON
@@ -121,11 +127,80 @@ bool finiteNumber(std::string_view token) {
     return std::isfinite(::strtod_l(text.c_str(), nullptr, cLocale));
 }
 
-// Reads one value whole, so that on-demand checks every part of it (on-demand checks only what
-// is read). `depth` counts the containers around the value, this one included if it is one.
-bool readValue(ondemand::value value, std::size_t depth);
+constexpr std::size_t kFolderElement = 5;
+constexpr std::size_t kTrashedElement = 7;
 
-bool readArray(ondemand::array array, std::size_t depth) {
+// Reads the rows of one index text. A string without an escape is a view into the text itself:
+// it has nothing to unescape, and its bytes were checked with the whole text (UTF-8, no raw
+// control character) before the first value was read. A string that a row hands over and that
+// has an escape is unescaped into `kept`; any other string with an escape is unescaped into the
+// parser's own buffer, only to check its escapes.
+class IndexReader {
+public:
+    IndexReader(const ondemand::parser& parser, std::string_view text,
+                const std::vector<std::uint32_t>& backslashes, StringArena& kept)
+        : m_parser(parser), m_text(text), m_backslashes(backslashes), m_kept(kept) {}
+
+    // One element of the top-level array (depth 2 if it is a container).
+    bool readRow(ondemand::value value, ItemIndexParser::Row& row);
+
+private:
+    enum class Use { Check, Keep };
+
+    bool readString(ondemand::value& value, std::string_view& text, Use use);
+    // Reads one value whole, so that on-demand checks every part of it (on-demand checks only
+    // what is read). `depth` counts the containers around the value, this one included if it
+    // is one.
+    bool readValue(ondemand::value value, std::size_t depth);
+    bool readArray(ondemand::array array, std::size_t depth);
+    bool readObject(ondemand::object object, std::size_t depth);
+
+    // Whether the text holds a backslash in [from, to). Strings are asked about in the order
+    // they stand in, so one cursor moving forward over the backslashes serves them all.
+    bool escapeWithin(std::size_t from, std::size_t to) {
+        while (m_next < m_backslashes.size() && m_backslashes[m_next] < from) {
+            ++m_next;
+        }
+        return m_next < m_backslashes.size() && m_backslashes[m_next] < to;
+    }
+
+    const ondemand::parser& m_parser;
+    std::string_view m_text;
+    const std::vector<std::uint32_t>& m_backslashes;
+    StringArena& m_kept;
+    std::size_t m_next = 0;
+};
+
+bool IndexReader::readString(ondemand::value& value, std::string_view& text, Use use) {
+    // The string's token runs from its opening quote to the next token, white space included.
+    const std::string_view token = value.raw_json_token();
+    const std::size_t close = token.find_last_of('"');
+    if (close != std::string_view::npos && close > 0) {
+        const auto from = static_cast<std::size_t>(token.data() - m_text.data()) + 1;
+        if (!escapeWithin(from, from + close - 1)) {
+            text = token.substr(1, close - 1);
+            return true;
+        }
+    }
+    if (use == Use::Check) {
+        return value.get_string().get(text) == simdjson::SUCCESS;
+    }
+    ondemand::raw_json_string raw;
+    if (value.get_raw_json_string().get(raw) != simdjson::SUCCESS) {
+        return false;
+    }
+    // Unescaping never lengthens a string; the unescaper writes in blocks past its end.
+    auto* room =
+        reinterpret_cast<std::uint8_t*>(m_kept.room(token.size(), simdjson::SIMDJSON_PADDING));
+    auto* end = room;
+    if (m_parser.unescape(raw, end).get(text) != simdjson::SUCCESS) {
+        return false;
+    }
+    text = m_kept.commit(static_cast<std::size_t>(end - room));
+    return true;
+}
+
+bool IndexReader::readArray(ondemand::array array, std::size_t depth) {
     for (auto element : array) {
         ondemand::value value;
         if (element.get(value) != simdjson::SUCCESS || !readValue(value, depth + 1)) {
@@ -135,7 +210,7 @@ bool readArray(ondemand::array array, std::size_t depth) {
     return true;
 }
 
-bool readObject(ondemand::object object, std::size_t depth) {
+bool IndexReader::readObject(ondemand::object object, std::size_t depth) {
     for (auto member : object) {
         ondemand::field field;
         std::string_view key;
@@ -148,7 +223,7 @@ bool readObject(ondemand::object object, std::size_t depth) {
     return true;
 }
 
-bool readValue(ondemand::value value, std::size_t depth) {
+bool IndexReader::readValue(ondemand::value value, std::size_t depth) {
     ondemand::json_type type;
     if (value.type().get(type) != simdjson::SUCCESS) {
         return false;
@@ -166,7 +241,7 @@ bool readValue(ondemand::value value, std::size_t depth) {
     }
     case ondemand::json_type::string: {
         std::string_view text;
-        return value.get_string().get(text) == simdjson::SUCCESS;
+        return readString(value, text, Use::Check);
     }
     case ondemand::json_type::number: {
         // As a double: any number nlohmann accepts is finite as one, a larger one is refused by
@@ -190,11 +265,7 @@ bool readValue(ondemand::value value, std::size_t depth) {
     return false;
 }
 
-// One element of the top-level array (depth 2 if it is a container).
-constexpr std::size_t kFolderElement = 5;
-constexpr std::size_t kTrashedElement = 7;
-
-bool readRow(ondemand::value value, ItemIndexParser::Row& row) {
+bool IndexReader::readRow(ondemand::value value, ItemIndexParser::Row& row) {
     row.fourStrings = false;
     row.folder = {};
     row.trashed = false;
@@ -216,41 +287,29 @@ bool readRow(ondemand::value value, ItemIndexParser::Row& row) {
         if (element.get(field) != simdjson::SUCCESS) {
             return false;
         }
-        if (index < row.strings.size()) {
-            ondemand::json_type fieldType;
-            if (field.type().get(fieldType) != simdjson::SUCCESS) {
+        const bool handedOver =
+            index < row.strings.size() || index == kFolderElement || index == kTrashedElement;
+        ondemand::json_type fieldType;
+        if (!handedOver || field.type().get(fieldType) != simdjson::SUCCESS ||
+            fieldType != ondemand::json_type::string) {
+            strings = strings && index >= row.strings.size();
+            if (!readValue(field, 3)) {
                 return false;
             }
-            if (fieldType == ondemand::json_type::string) {
-                if (field.get_string().get(row.strings[index]) != simdjson::SUCCESS) {
-                    return false;
-                }
+        } else if (index < row.strings.size()) {
+            if (!readString(field, row.strings[index], Use::Keep)) {
+                return false;
+            }
+        } else {
+            std::string_view text;
+            if (!readString(field, text, index == kFolderElement ? Use::Keep : Use::Check)) {
+                return false;
+            }
+            if (index == kFolderElement) {
+                row.folder = text;
             } else {
-                strings = false;
-                if (!readValue(field, 3)) {
-                    return false;
-                }
+                row.trashed = text == "Y";
             }
-        } else if (index == kFolderElement || index == kTrashedElement) {
-            ondemand::json_type fieldType;
-            if (field.type().get(fieldType) != simdjson::SUCCESS) {
-                return false;
-            }
-            if (fieldType == ondemand::json_type::string) {
-                std::string_view text;
-                if (field.get_string().get(text) != simdjson::SUCCESS) {
-                    return false;
-                }
-                if (index == kFolderElement) {
-                    row.folder = text;
-                } else {
-                    row.trashed = text == "Y";
-                }
-            } else if (!readValue(field, 3)) {
-                return false;
-            }
-        } else if (!readValue(field, 3)) {
-            return false;
         }
         ++index;
     }
@@ -259,11 +318,17 @@ bool readRow(ondemand::value value, ItemIndexParser::Row& row) {
 }
 
 bool parseRows(std::string_view text, std::size_t allocated,
-               const ItemIndexParser::RowHandler& handler) {
-    // A raw NUL is never valid JSON, and the text's other reader stops at it.
-    if (text.find('\0') != std::string_view::npos || !surrogatesPaired(text)) {
+               const ItemIndexParser::RowHandler& handler, StringArena& kept) {
+    // The places of the backslashes are kept in 32 bits.
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
         return false;
     }
+    const TextScan scan = TextScan::of(text);
+    // A raw NUL is never valid JSON, and the text's other reader stops at it.
+    if (scan.hasNul || !surrogatesPaired(text, scan.backslashes)) {
+        return false;
+    }
+    const std::string_view whole = text;
     // One byte order mark at the very start is tolerated, as the other reader does.
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(byteOrderMark)) {
@@ -277,10 +342,11 @@ bool parseRows(std::string_view text, std::size_t allocated,
         document.get_array().get(array) != simdjson::SUCCESS) {
         return false;
     }
+    IndexReader reader(parser, whole, scan.backslashes, kept);
     ItemIndexParser::Row row;
     for (auto element : array) {
         ondemand::value value;
-        if (element.get(value) != simdjson::SUCCESS || !readRow(value, row)) {
+        if (element.get(value) != simdjson::SUCCESS || !reader.readRow(value, row)) {
             return false;
         }
         handler(row);
@@ -292,9 +358,11 @@ bool parseRows(std::string_view text, std::size_t allocated,
 
 } // namespace
 
-bool ItemIndexParser::parsePadded(std::string_view text, const RowHandler& row) {
+bool ItemIndexParser::parsePadded(std::string_view text, const RowHandler& row,
+                                  StringArena* unescaped) {
     try {
-        return parseRows(text, text.size() + kPadding, row);
+        StringArena own;
+        return parseRows(text, text.size() + kPadding, row, unescaped ? *unescaped : own);
     } catch (const std::exception&) {
         return false;
     }
@@ -303,7 +371,8 @@ bool ItemIndexParser::parsePadded(std::string_view text, const RowHandler& row) 
 bool ItemIndexParser::parse(std::string_view text, const RowHandler& row) {
     try {
         const simdjson::padded_string padded(text);
-        return parseRows(padded, padded.size() + simdjson::SIMDJSON_PADDING, row);
+        StringArena unescaped;
+        return parseRows(padded, padded.size() + simdjson::SIMDJSON_PADDING, row, unescaped);
     } catch (const std::exception&) {
         return false;
     }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+class StringArena;
+
 // Reads the item index (contents.js: a JSON array with one row per item) with simdjson's
 // on-demand parser, row by row, and hands over the four leading strings of each row without
 // building any JSON value. It accepts exactly the texts JsonParser::parseArrayElements accepts
@@ -17,8 +19,10 @@ public:
     static constexpr std::size_t kPadding = 64;
 
     // One element of the top-level array. `fourStrings` says whether it is an array whose first
-    // four elements are strings; `strings` then holds them, unescaped. The views last only until
-    // the handler returns.
+    // four elements are strings; `strings` then holds them, unescaped. A string without an escape
+    // is a view into the text itself, lasting as long as the text; one with an escape is
+    // unescaped into the arena given to parsePadded and lasts as long as it, and without an arena
+    // only until the handler returns.
     struct Row {
         bool fourStrings = false;
         std::array<std::string_view, 4> strings;
@@ -34,7 +38,8 @@ public:
     // `text` must be followed by kPadding readable bytes (their values do not matter). True
     // when the text is a well-formed array; the rows handed over before a fault was found are
     // then to be discarded. An exception from `row` counts as a failure too.
-    static bool parsePadded(std::string_view text, const RowHandler& row);
-    // The same for text without padding: parses a padded copy.
+    static bool parsePadded(std::string_view text, const RowHandler& row,
+                            StringArena* unescaped = nullptr);
+    // The same for text without padding: parses a padded copy, so no view outlasts the handler.
     static bool parse(std::string_view text, const RowHandler& row);
 };

@@ -3,6 +3,7 @@
 #include "vault/EncryptionKeys.h"
 #include "vault/FileReader.h"
 #include "vault/ItemIndexParser.h"
+#include "vault/ItemIndexStorage.h"
 #include "vault/JsonParser.h"
 
 #include <stdexcept>
@@ -79,14 +80,16 @@ Vault::unlockEntry() const {
 }
 
 std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
-    const auto text =
-        FileReader::readBelow(path(), contentHubPath(), FileReader::kDefaultMaxSize,
-                              FileReader::Resolution::Kernel, ItemIndexParser::kPadding);
+    auto text = FileReader::readBelow(path(), contentHubPath(), FileReader::kDefaultMaxSize,
+                                      FileReader::Resolution::Kernel, ItemIndexParser::kPadding);
     if (!text) {
         return std::unexpected(VaultError::LoadContentError::FailLoadFile);
     }
     // Row by row: each row becomes an item (or is skipped) as soon as it is parsed, and no JSON
-    // value is built for it; the item's strings are the only copies made.
+    // value is built for it. The items view their strings in the text itself, which their
+    // storage keeps; only strings with escapes are written out again, unescaped.
+    const auto storage =
+        std::make_shared<ItemIndexStorage>(std::move(*text), ItemIndexParser::kPadding);
     std::vector<std::shared_ptr<VaultItem>> loaded = items();
     const std::weak_ptr<Vault> self = weak_from_this();
     std::size_t rows = 0;
@@ -95,23 +98,19 @@ std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
         if (++rows > kMaxIndexRows) {
             throw std::length_error("more rows than an item index may hold");
         }
-        if (!row.fourStrings) {
+        if (!row.fourStrings || !VaultItem::usableIdentifier(row.strings[0])) {
             return;
         }
-        auto item = VaultItem::initWithFields(self, row.strings[0], row.strings[1], row.strings[2],
-                                              row.strings[3]);
-        if (item) {
-            (*item)->setFolderIdentifier(std::string(row.folder));
-            (*item)->setTrashed(row.trashed);
-            loaded.push_back(std::move(*item));
-        }
+        VaultItem& item = storage->add(self, {.identifier = row.strings[0],
+                                              .type = row.strings[1],
+                                              .title = row.strings[2],
+                                              .urlString = row.strings[3],
+                                              .folderIdentifier = row.folder,
+                                              .trashed = row.trashed});
+        // Shares the ownership of the storage: no allocation per item.
+        loaded.emplace_back(storage, &item);
     };
-    // The reader leaves the padding after the text; should its storage ever not hold it, the
-    // parser makes a padded copy.
-    const bool padded = text->capacity() - text->size() >= ItemIndexParser::kPadding;
-    const bool parsed = padded ? ItemIndexParser::parsePadded(*text, addRow)
-                               : ItemIndexParser::parse(*text, addRow);
-    if (!parsed) {
+    if (!ItemIndexParser::parsePadded(storage->text(), addRow, &storage->unescaped())) {
         return std::unexpected(VaultError::LoadContentError::InvalidFile);
     }
     setItems(std::move(loaded));

@@ -6,26 +6,48 @@
 #include "vault/JsonParser.h"
 #include "vault/Vault.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
 
 constexpr std::size_t kRowLength = 4;
 
-// The identifier names a file inside the main directory; it must not reach out of it.
-bool isSafeFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
-}
-
 } // namespace
 
 VaultItem::VaultItem(Token, std::weak_ptr<Vault> vault, std::string identifier, std::string type,
                      std::string title, std::string urlString)
-    : m_vault(std::move(vault)), m_identifier(std::move(identifier)), m_type(std::move(type)),
-      m_title(std::move(title)), m_urlString(std::move(urlString)) {}
+    : m_vault(std::move(vault)) {
+    m_identifier = own(Field::Identifier, std::move(identifier));
+    m_type = own(Field::Type, std::move(type));
+    m_title = own(Field::Title, std::move(title));
+    m_urlString = own(Field::UrlString, std::move(urlString));
+}
+
+VaultItem::VaultItem(Token, std::weak_ptr<Vault> vault, const RowFields& fields)
+    : m_vault(std::move(vault)), m_identifier(fields.identifier), m_type(fields.type),
+      m_title(fields.title), m_urlString(fields.urlString),
+      m_folderIdentifier(fields.folderIdentifier), m_trashed(fields.trashed) {}
 
 VaultItem::~VaultItem() = default;
+
+std::string_view VaultItem::own(Field field, std::string text) {
+    if (!m_owned) {
+        m_owned =
+            std::make_unique<std::array<std::string, static_cast<std::size_t>(Field::Count)>>();
+    }
+    // The array stays where it is, so a view of a short string's in-place buffer stays valid.
+    std::string& kept = (*m_owned)[static_cast<std::size_t>(field)];
+    kept = std::move(text);
+    return kept;
+}
+
+// The identifier names a file inside the main directory; it must not reach out of it.
+bool VaultItem::usableIdentifier(std::string_view identifier) {
+    // A loop rather than find_first_of, which looks each byte up in the set through memchr.
+    return !identifier.empty() && identifier != "." && identifier != ".." &&
+           std::ranges::none_of(identifier, [](char byte) { return byte == '/' || byte == '\0'; });
+}
 
 std::expected<std::shared_ptr<VaultItem>, VaultItem::VaultItemError::LoadContentError>
 VaultItem::initWithVault(std::weak_ptr<Vault> vault, nlohmann::json array) {
@@ -38,7 +60,7 @@ VaultItem::initWithVault(std::weak_ptr<Vault> vault, nlohmann::json array) {
             return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
         }
     }
-    if (!isSafeFileName(row[0].get_ref<const std::string&>())) {
+    if (!usableIdentifier(row[0].get_ref<const std::string&>())) {
         return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
     }
     // Element 7 is "Y" for an item in the trash.
@@ -57,24 +79,16 @@ VaultItem::initWithVault(std::weak_ptr<Vault> vault, nlohmann::json array) {
     return item;
 }
 
-std::expected<std::shared_ptr<VaultItem>, VaultItem::VaultItemError::LoadContentError>
-VaultItem::initWithFields(std::weak_ptr<Vault> vault, std::string_view identifier,
-                          std::string_view type, std::string_view title,
-                          std::string_view urlString) {
-    if (!isSafeFileName(identifier)) {
-        return std::unexpected(VaultItemError::LoadContentError::InvalidFile);
-    }
-    return std::make_shared<VaultItem>(Token{}, std::move(vault), std::string(identifier),
-                                       std::string(type), std::string(title),
-                                       std::string(urlString));
-}
-
 std::string VaultItem::dataPath() const {
     const auto owner = vault();
     if (!owner) {
         return {};
     }
-    return owner->mainDirectoryPath() + "/" + identifier() + ".1password";
+    std::string path = owner->mainDirectoryPath();
+    path += '/';
+    path += identifier();
+    path += ".1password";
+    return path;
 }
 
 std::expected<nlohmann::json, VaultItem::VaultItemError::LoadContentError>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <expected>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -7,16 +8,23 @@
 #include <string_view>
 #include <variant>
 
+class ItemIndexStorage;
 class Vault;
 
 // One row of the vault's item index. Knows where its item file lies and decrypts it on request;
 // nothing is cached, every request reads the file again.
+//
+// The strings are views. The items a vault loads point into the index text it read, which their
+// shared storage keeps (ItemIndexStorage): a hundred thousand items then cost no string of their
+// own. An item made any other way, and any string given to a setter, is owned by the item. A view
+// handed out lasts as long as the item, or until the setter of its field is called.
 class VaultItem {
 protected:
-    // Only initWithVault (and subclasses) make items.
+    // Only initWithVault, the index storage (and subclasses) make items.
     struct Token {
         explicit Token() = default;
     };
+    friend class ItemIndexStorage;
 
 public:
     struct VaultItemError {
@@ -32,8 +40,21 @@ public:
     };
     using InfoError = std::variant<VaultItemError::LoadContentError, VaultItemError::DecryptError>;
 
+    // The index row's values, as views whose text the maker keeps alive.
+    struct RowFields {
+        std::string_view identifier;
+        std::string_view type;
+        std::string_view title;
+        std::string_view urlString;
+        std::string_view folderIdentifier;
+        bool trashed = false;
+    };
+
+    // An item owning copies of its strings.
     VaultItem(Token, std::weak_ptr<Vault> vault, std::string identifier, std::string type,
               std::string title, std::string urlString);
+    // An item viewing strings that outlive it.
+    VaultItem(Token, std::weak_ptr<Vault> vault, const RowFields& fields);
     VaultItem(const VaultItem&) = delete;
     VaultItem& operator=(const VaultItem&) = delete;
     virtual ~VaultItem();
@@ -41,18 +62,24 @@ public:
     // The item does not keep its vault alive: null once the vault is gone.
     virtual std::shared_ptr<Vault> vault() const { return m_vault.lock(); }
     virtual void setVault(std::weak_ptr<Vault> vault) { m_vault = std::move(vault); }
-    virtual const std::string& identifier() const { return m_identifier; }
-    virtual void setIdentifier(std::string identifier) { m_identifier = std::move(identifier); }
-    virtual const std::string& type() const { return m_type; }
-    virtual void setType(std::string type) { m_type = std::move(type); }
-    virtual const std::string& title() const { return m_title; }
-    virtual void setTitle(std::string title) { m_title = std::move(title); }
-    virtual const std::string& urlString() const { return m_urlString; }
-    virtual void setUrlString(std::string urlString) { m_urlString = std::move(urlString); }
+    virtual std::string_view identifier() const { return m_identifier; }
+    virtual void setIdentifier(std::string identifier) {
+        m_identifier = own(Field::Identifier, std::move(identifier));
+    }
+    virtual std::string_view type() const { return m_type; }
+    virtual void setType(std::string type) { m_type = own(Field::Type, std::move(type)); }
+    virtual std::string_view title() const { return m_title; }
+    virtual void setTitle(std::string title) { m_title = own(Field::Title, std::move(title)); }
+    virtual std::string_view urlString() const { return m_urlString; }
+    virtual void setUrlString(std::string urlString) {
+        m_urlString = own(Field::UrlString, std::move(urlString));
+    }
     // Element 5 of the index row when it is a string: the identifier of the folder the item is
     // filed in; empty for an item in no folder.
-    virtual const std::string& folderIdentifier() const { return m_folderIdentifier; }
-    virtual void setFolderIdentifier(std::string folder) { m_folderIdentifier = std::move(folder); }
+    virtual std::string_view folderIdentifier() const { return m_folderIdentifier; }
+    virtual void setFolderIdentifier(std::string folder) {
+        m_folderIdentifier = own(Field::FolderIdentifier, std::move(folder));
+    }
     // Whether the item is in the trash: element 7 of its index row is the string "Y".
     virtual bool trashed() const { return m_trashed; }
     virtual void setTrashed(bool trashed) { m_trashed = trashed; }
@@ -65,10 +92,9 @@ public:
     // NUL), is refused with InvalidFile.
     static std::expected<std::shared_ptr<VaultItem>, VaultItemError::LoadContentError>
     initWithVault(std::weak_ptr<Vault> vault, nlohmann::json array);
-    // The same from a row's four strings, already taken out of it.
-    static std::expected<std::shared_ptr<VaultItem>, VaultItemError::LoadContentError>
-    initWithFields(std::weak_ptr<Vault> vault, std::string_view identifier, std::string_view type,
-                   std::string_view title, std::string_view urlString);
+    // Whether an index row's identifier may make an item: it names a file of the vault's main
+    // directory and nothing else (not empty, ".", "..", nor holding "/" or NUL).
+    static bool usableIdentifier(std::string_view identifier);
 
     // The vault's main directory, "/", the identifier, ".1password". Empty once the vault is gone.
     virtual std::string dataPath() const;
@@ -84,11 +110,17 @@ public:
     virtual std::expected<nlohmann::json, InfoError> info() const;
 
 private:
+    enum class Field { Identifier, Type, Title, UrlString, FolderIdentifier, Count };
+    // Keeps `text` as the item's own string for `field` and views it.
+    std::string_view own(Field field, std::string text);
+
     std::weak_ptr<Vault> m_vault;
-    std::string m_identifier;
-    std::string m_type;
-    std::string m_title;
-    std::string m_urlString;
-    std::string m_folderIdentifier;
+    std::string_view m_identifier;
+    std::string_view m_type;
+    std::string_view m_title;
+    std::string_view m_urlString;
+    std::string_view m_folderIdentifier;
     bool m_trashed = false;
+    // The strings the item owns, made only when it owns one.
+    std::unique_ptr<std::array<std::string, static_cast<std::size_t>(Field::Count)>> m_owned;
 };

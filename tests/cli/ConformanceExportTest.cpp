@@ -66,7 +66,7 @@ TEST(CliConformance, EveryItemOfTheRealVaultsArrivesInTheKeePassExport) {
                 continue;
             }
             ++exported;
-            SCOPED_TRACE(item->title() + " (" + item->type() + ")");
+            SCOPED_TRACE(std::string(item->title()) + " (" + std::string(item->type()) + ")");
             const auto info = item->info();
             ASSERT_TRUE(info);
             const nlohmann::json& payload = (*info)["decrypted"];
@@ -78,7 +78,7 @@ TEST(CliConformance, EveryItemOfTheRealVaultsArrivesInTheKeePassExport) {
                 password = form.password.value_or("");
             }
             const std::string notes = valueNamed(payload, "notesPlain");
-            const std::string uuid = KeePassXmlExporter::uuidOf(item->identifier());
+            const std::string uuid = KeePassXmlExporter::uuidOf(std::string(item->identifier()));
             const auto entry =
                 std::ranges::find_if(entries, [&](const auto& each) { return each.uuid == uuid; });
             ASSERT_NE(entry, entries.end()) << "no entry for " << item->identifier();

@@ -61,7 +61,8 @@ TEST(DetailConformance, EveryRealLoginShowsItsUsernameAndPassword) {
                     continue;
                 }
                 ++logins;
-                const std::string name = item->title() + " (" + item->identifier() + "): ";
+                const std::string name =
+                    std::string(item->title()) + " (" + std::string(item->identifier()) + "): ";
                 const auto info = item->info();
                 if (!info) {
                     mismatches.push_back(name + "does not decrypt");
@@ -149,9 +150,10 @@ TEST(DetailConformance, EveryRealItemShowsAFieldOrNotesAndNoSecretBeforeReveal) 
                 if (!opened || item->type() == "system.Tombstone") {
                     continue;
                 }
-                types.insert(item->type());
-                const std::string name =
-                    item->type() + " " + item->title() + " (" + item->identifier() + "): ";
+                types.emplace(item->type());
+                const std::string name = std::string(item->type()) + " " +
+                                         std::string(item->title()) + " (" +
+                                         std::string(item->identifier()) + "): ";
                 const auto info = item->info();
                 if (!info) {
                     mismatches.push_back(name + "does not decrypt");

@@ -127,7 +127,7 @@ TEST_P(DetailPaneFailures, EmptyThePaneAndSayWhatWentWrong) {
     EXPECT_TRUE(scene.webForm->websiteField()->text().isEmpty());
     EXPECT_FALSE(scene.webForm->failureLabel()->isHidden());
     EXPECT_EQ(scene.webForm->failureLabel()->text(), QString::fromUtf8(tested.message));
-    EXPECT_EQ(scene.detail->titleField()->text(), QString::fromStdString(failing->title()));
+    EXPECT_EQ(scene.detail->titleField()->text(), QString::fromUtf8(failing->title()));
 
     // The next readable item replaces the message.
     {

@@ -84,11 +84,12 @@ SessionRecord runFullSession() {
             record.wrongPasswordRefused = !session.submitPassword(QStringLiteral("wrong password"));
             record.unlocked = session.submitPassword(QString::fromLatin1(SessionHome::password));
             for (const auto& item : session.itemsShown()) {
-                record.titles.push_back(item->title());
+                const std::string title(item->title());
+                record.titles.push_back(title);
                 session.selectItem(item);
-                record.shownTexts[item->title()] = session.shownText();
+                record.shownTexts[title] = session.shownText();
                 if (session.webFormPane() != nullptr) {
-                    record.copiedAndRevealed[item->title()] = session.copyAndReveal();
+                    record.copiedAndRevealed[title] = session.copyAndReveal();
                 }
             }
         }

@@ -42,7 +42,8 @@ TEST(Conformance, RealVaultsUnlockListAndDecryptEveryItem) {
         for (const auto& item : vault->items()) {
             const auto info = item->info();
             if (!info || !(*info)["decrypted"].is_object()) {
-                failures.push_back(item->identifier() + " (" + item->type() + ")");
+                failures.push_back(std::string(item->identifier()) + " (" +
+                                   std::string(item->type()) + ")");
             }
         }
         const std::string log = capture.release();

@@ -62,7 +62,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_vault->loadContents());
         for (const auto& item : m_vault->items()) {
-            m_items[item->identifier()] = item;
+            m_items[std::string(item->identifier())] = item;
         }
     }
 

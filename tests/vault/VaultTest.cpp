@@ -160,7 +160,7 @@ TEST_F(VaultFolder, AKeyFileThatIsADirectoryCannotBeLoaded) {
 std::vector<std::string> identifiers(const Vault& vault) {
     std::vector<std::string> result;
     for (const auto& item : vault.items()) {
-        result.push_back(item->identifier());
+        result.emplace_back(item->identifier());
     }
     return result;
 }
