@@ -133,8 +133,8 @@ constexpr std::size_t kTrashedElement = 7;
 // Reads the rows of one index text. A string without an escape is a view into the text itself:
 // it has nothing to unescape, and its bytes were checked with the whole text (UTF-8, no raw
 // control character) before the first value was read. A string that a row hands over and that
-// has an escape is unescaped into `kept`; any other string with an escape is unescaped into the
-// parser's own buffer, only to check its escapes.
+// has an escape is unescaped into `kept`; any other string with an escape is unescaped there too,
+// only to check its escapes, and not kept.
 class IndexReader {
 public:
     IndexReader(const ondemand::parser& parser, std::string_view text,
@@ -173,7 +173,13 @@ private:
 
 bool IndexReader::readString(ondemand::value& value, std::string_view& text, Use use) {
     // The string's token runs from its opening quote to the next token, white space included.
+    // Taking the raw string moves past the value, as the reading of any value must: a value left
+    // unread would be skipped over without the checks of what follows it.
     const std::string_view token = value.raw_json_token();
+    ondemand::raw_json_string raw;
+    if (value.get_raw_json_string().get(raw) != simdjson::SUCCESS) {
+        return false;
+    }
     const std::size_t close = token.find_last_of('"');
     if (close != std::string_view::npos && close > 0) {
         const auto from = static_cast<std::size_t>(token.data() - m_text.data()) + 1;
@@ -182,21 +188,17 @@ bool IndexReader::readString(ondemand::value& value, std::string_view& text, Use
             return true;
         }
     }
-    if (use == Use::Check) {
-        return value.get_string().get(text) == simdjson::SUCCESS;
-    }
-    ondemand::raw_json_string raw;
-    if (value.get_raw_json_string().get(raw) != simdjson::SUCCESS) {
-        return false;
-    }
-    // Unescaping never lengthens a string; the unescaper writes in blocks past its end.
+    // Unescaping never lengthens a string; the unescaper writes in blocks past its end. A string
+    // only checked is written into room that the next string reuses.
     auto* room =
         reinterpret_cast<std::uint8_t*>(m_kept.room(token.size(), simdjson::SIMDJSON_PADDING));
     auto* end = room;
     if (m_parser.unescape(raw, end).get(text) != simdjson::SUCCESS) {
         return false;
     }
-    text = m_kept.commit(static_cast<std::size_t>(end - room));
+    if (use == Use::Keep) {
+        text = m_kept.commit(static_cast<std::size_t>(end - room));
+    }
     return true;
 }
 

@@ -93,6 +93,12 @@ TEST(ItemIndexParser, AcceptsAndRefusesWhatTheOtherReaderDoes) {
         "[1 2]",
         R"([{"a" 1}])",
         R"([{"a":1,}])",
+        // A string read without being copied must still be followed by what may follow it.
+        R"(["a":1])",
+        R"([["a","b":1,"c","d"]])",
+        R"([["a","b","c","d","e":"f"]])",
+        R"(["a" "b"])",
+        R"([{"a":1},"b":2,"c":[[],{}]},"é"])",
         "[{1:2}]",
         // Numbers and literals.
         "[01]",
