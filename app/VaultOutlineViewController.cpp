@@ -157,24 +157,28 @@ void radixSort(std::vector<SortKey>& keys) {
 // a different heap block at every step, which for tens of thousands of items made the sort the
 // slowest part of loading the outline; here the keys and the titles' copies lie together, and
 // each title is read once, while its item is at hand anyway. One array of keys for every
-// category, made to its size at once, instead of a growing array and a sort per category.
+// category, made to its size at once, instead of a growing array and a sort per category. The
+// members to add stay in the caller's array until they are handed to their categories.
 class TitleSort {
 public:
-    explicit TitleSort(std::size_t members) {
+    // `present` members that categories hold already, then the members of `added`.
+    TitleSort(std::size_t present, const std::vector<ItemSlot>& added) : m_added(added) {
+        const std::size_t members = present + added.size();
         m_keys.reserve(members);
-        m_members.reserve(members);
+        m_present.reserve(present);
         constexpr std::size_t kTypicalTitle = 32;
         m_titles.reserve(members * kTypicalTitle);
     }
 
-    // The next member of the category numbered `category`; the numbers are given from 0 up.
-    void add(std::uint32_t category, ItemSlot member) {
-        const std::string_view title = member->title();
-        m_keys.push_back({titleKey(title), static_cast<std::uint32_t>(m_titles.size()),
-                          static_cast<std::uint32_t>(title.size()),
-                          static_cast<std::uint32_t>(m_keys.size()), category});
-        m_titles += title;
-        m_members.push_back(std::move(member));
+    // A member a category held, of the category numbered `category` (numbered from 0 up). All
+    // of them come before the added ones.
+    void addPresent(std::uint32_t category, ItemSlot member) {
+        addKey(category, member->title());
+        m_present.push_back(std::move(member));
+    }
+    // The next member of `added`, in its order, of the category numbered `category`.
+    void addNext(std::uint32_t category) {
+        addKey(category, m_added[m_keys.size() - m_present.size()]->title());
     }
 
     // Appends the members, sorted, to their categories, `categories[n]` being the one numbered n.
@@ -211,15 +215,39 @@ public:
             auto& members = categories[index]->items();
             members.reserve(members.size() + counts[index]);
         }
-        for (const SortKey& key : m_keys) {
-            categories[key.category]->items().push_back(std::move(m_members[key.position]));
+        // The members are taken in sorted order, from all over their array: asking for each a
+        // few keys ahead lets the waits for memory overlap.
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t index = 0; index < m_keys.size(); ++index) {
+            if (index + kAhead < m_keys.size()) {
+                __builtin_prefetch(&member(m_keys[index + kAhead].position));
+            }
+            const SortKey& key = m_keys[index];
+            auto& members = categories[key.category]->items();
+            if (key.position < m_present.size()) {
+                members.push_back(std::move(m_present[key.position]));
+            } else {
+                members.push_back(member(key.position));
+            }
         }
     }
 
 private:
     std::string m_titles;
     std::vector<SortKey> m_keys;
-    std::vector<ItemSlot> m_members;
+    void addKey(std::uint32_t category, std::string_view title) {
+        m_keys.push_back({titleKey(title), static_cast<std::uint32_t>(m_titles.size()),
+                          static_cast<std::uint32_t>(title.size()),
+                          static_cast<std::uint32_t>(m_keys.size()), category});
+        m_titles += title;
+    }
+    const ItemSlot& member(std::size_t position) const {
+        return position < m_present.size() ? m_present[position]
+                                           : m_added[position - m_present.size()];
+    }
+
+    const std::vector<ItemSlot>& m_added;
+    std::vector<ItemSlot> m_present;
 };
 
 // Each item, its type and its title lie in heap blocks of their own, far apart: read one after
@@ -280,13 +308,13 @@ void VaultOutlineViewController::addItems(const std::vector<std::shared_ptr<Vaul
     for (const auto& [type, category] : m_items) {
         present += category.items().size();
     }
-    TitleSort sort(present + items.size());
+    TitleSort sort(present, items);
     std::vector<Category*> categories;
     for (auto& [type, category] : m_items) {
         const auto number = static_cast<std::uint32_t>(categories.size());
         categories.push_back(&category);
         for (auto& member : category.items()) {
-            sort.add(number, std::move(member));
+            sort.addPresent(number, std::move(member));
         }
         category.items().clear();
     }
@@ -313,7 +341,7 @@ void VaultOutlineViewController::addItems(const std::vector<std::shared_ptr<Vaul
                 categories.push_back(current);
             }
         }
-        sort.add(currentNumber, item);
+        sort.addNext(currentNumber);
     }
     sort.apply(categories);
     rebuildIndex();

@@ -31,8 +31,14 @@ void OutlineModel::setColumnIdentifiers(std::vector<std::string> identifiers) {
 void OutlineModel::reload() {
     beginResetModel();
     m_nodes.clear();
+    m_expandableRows.clear();
     m_nodes.emplace_back().expandable = true;
     endResetModel();
+}
+
+const std::vector<int>& OutlineModel::expandableRowsOf(const Node& node) const {
+    static const std::vector<int> none;
+    return node.expandableRows == Node::kNone ? none : m_expandableRows[node.expandableRows];
 }
 
 OutlineModel::Node* OutlineModel::nodeOf(const QModelIndex& index) const {
@@ -43,7 +49,7 @@ OutlineModel::Node* OutlineModel::nodeOf(const QModelIndex& index) const {
 }
 
 QModelIndex OutlineModel::indexOfNode(const Node* node) const {
-    if (node == nullptr || node->parent == nullptr) {
+    if (node == nullptr || node->parent == Node::kNone) {
         return {};
     }
     return createIndex(node->row, 0, node);
@@ -60,17 +66,27 @@ void OutlineModel::load(Node& node) const {
     auto& outlineView = m_outlineView;
     const int count =
         std::max(0, m_dataSource->outlineViewNumberOfChildrenOfItem(outlineView, node.item));
-    node.children.reserve(static_cast<std::size_t>(count));
+    // The node's own place, found from its parent: nodes hold no pointer to themselves.
+    const std::uint32_t place =
+        node.parent == Node::kNone
+            ? 0
+            : m_nodes[node.parent].firstChild + static_cast<std::uint32_t>(node.row);
+    node.firstChild = static_cast<std::uint32_t>(m_nodes.size());
+    node.childCount = count;
+    std::vector<int> expandableRows;
     for (int row = 0; row < count; ++row) {
         Node& child = m_nodes.emplace_back();
         child.item = m_dataSource->outlineViewChildOfItem(outlineView, row, node.item);
-        child.parent = &node;
+        child.parent = place;
         child.row = row;
         child.expandable = m_dataSource->outlineViewIsItemExpandable(outlineView, child.item);
-        node.children.push_back(&child);
         if (child.expandable) {
-            node.expandableChildren.push_back(row);
+            expandableRows.push_back(row);
         }
+    }
+    if (!expandableRows.empty()) {
+        node.expandableRows = static_cast<std::uint32_t>(m_expandableRows.size());
+        m_expandableRows.push_back(std::move(expandableRows));
     }
 }
 
@@ -86,7 +102,7 @@ QModelIndex OutlineModel::indexForItem(void* item) const {
         return {};
     }
     for (const Node& node : m_nodes) {
-        if (node.parent != nullptr && node.item == item) {
+        if (node.parent != Node::kNone && node.item == item) {
             return indexOfNode(&node);
         }
     }
@@ -94,7 +110,7 @@ QModelIndex OutlineModel::indexForItem(void* item) const {
 }
 
 bool OutlineModel::isOpen(Node& node, const ExpansionTest& isExpanded) const {
-    if (node.parent == nullptr) {
+    if (node.parent == Node::kNone) {
         load(node);
         return true;
     }
@@ -109,9 +125,9 @@ int OutlineModel::visibleDescendants(Node& node, const ExpansionTest& isExpanded
     if (!isOpen(node, isExpanded)) {
         return 0;
     }
-    int count = static_cast<int>(node.children.size());
-    for (int row : node.expandableChildren) {
-        count += visibleDescendants(*node.children[static_cast<std::size_t>(row)], isExpanded);
+    int count = node.childCount;
+    for (int row : expandableRowsOf(node)) {
+        count += visibleDescendants(childOf(node, row), isExpanded);
     }
     return count;
 }
@@ -125,21 +141,20 @@ int OutlineModel::visibleRowOfIndex(const QModelIndex& index,
     // The row of a node: the row of its parent, plus one, plus the rows its earlier siblings take.
     int row = -1;
     std::vector<Node*> path;
-    for (Node* step = node; step->parent != nullptr; step = step->parent) {
+    for (Node* step = node; step->parent != Node::kNone; step = &m_nodes[step->parent]) {
         path.push_back(step);
     }
     for (auto step = path.rbegin(); step != path.rend(); ++step) {
-        Node& parentNode = *(*step)->parent;
+        Node& parentNode = m_nodes[(*step)->parent];
         if (!isOpen(parentNode, isExpanded)) {
             return -1;
         }
         row += 1 + (*step)->row;
-        for (int sibling : parentNode.expandableChildren) {
+        for (int sibling : expandableRowsOf(parentNode)) {
             if (sibling >= (*step)->row) {
                 break;
             }
-            row += visibleDescendants(*parentNode.children[static_cast<std::size_t>(sibling)],
-                                      isExpanded);
+            row += visibleDescendants(childOf(parentNode, sibling), isExpanded);
         }
     }
     return row;
@@ -155,12 +170,12 @@ QModelIndex OutlineModel::indexAtVisibleRow(int row, const ExpansionTest& isExpa
     while (true) {
         int skipped = 0; // rows taken by the descendants of earlier expandable children
         bool descended = false;
-        for (int expandableRow : node->expandableChildren) {
+        for (int expandableRow : expandableRowsOf(*node)) {
             const int start = first + expandableRow + skipped;
             if (row < start) {
                 break;
             }
-            Node* child = node->children[static_cast<std::size_t>(expandableRow)];
+            Node* child = &childOf(*node, expandableRow);
             if (row == start) {
                 return indexOfNode(child);
             }
@@ -175,10 +190,10 @@ QModelIndex OutlineModel::indexAtVisibleRow(int row, const ExpansionTest& isExpa
         }
         if (!descended) {
             const int childRow = row - first - skipped;
-            if (childRow >= static_cast<int>(node->children.size())) {
+            if (childRow >= node->childCount) {
                 return {};
             }
-            return indexOfNode(node->children[static_cast<std::size_t>(childRow)]);
+            return indexOfNode(&childOf(*node, childRow));
         }
     }
 }
@@ -192,17 +207,18 @@ QModelIndex OutlineModel::index(int row, int column, const QModelIndex& parent) 
         return {};
     }
     load(*parentNode);
-    if (row >= static_cast<int>(parentNode->children.size())) {
+    if (row >= parentNode->childCount) {
         return {};
     }
-    return createIndex(row, column, parentNode->children[static_cast<std::size_t>(row)]);
+    return createIndex(row, column, &childOf(*parentNode, row));
 }
 
 QModelIndex OutlineModel::parent(const QModelIndex& child) const {
     if (!child.isValid()) {
         return {};
     }
-    return indexOfNode(nodeOf(child)->parent);
+    const std::uint32_t parent = nodeOf(child)->parent;
+    return parent == Node::kNone ? QModelIndex() : indexOfNode(&m_nodes[parent]);
 }
 
 int OutlineModel::rowCount(const QModelIndex& parent) const {
@@ -214,7 +230,7 @@ int OutlineModel::rowCount(const QModelIndex& parent) const {
         return 0;
     }
     load(*node);
-    return static_cast<int>(node->children.size());
+    return node->childCount;
 }
 
 int OutlineModel::columnCount(const QModelIndex& /*parent*/) const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,16 +58,28 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    // One row of the tree, or the root. A node's children are made together when it is loaded,
+    // so they stand one after another in m_nodes and a node names them by the first's place: a
+    // hundred thousand rows then cost 32 bytes each, not a node and two arrays apiece.
     struct Node {
+        static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
         void* item = nullptr;
-        Node* parent = nullptr;
+        std::uint32_t parent = kNone; // kNone for the root only
         int row = 0;
+        std::uint32_t firstChild = 0;
+        int childCount = 0;
+        // Into m_expandableRows: the ascending rows of the children that are expandable; kNone
+        // while there are none.
+        std::uint32_t expandableRows = kNone;
         bool expandable = false;
         bool loaded = false;
-        std::vector<Node*> children;
-        std::vector<int> expandableChildren; // ascending indexes into children
     };
 
+    Node& childOf(const Node& node, int row) const {
+        return m_nodes[node.firstChild + static_cast<std::size_t>(row)];
+    }
+    const std::vector<int>& expandableRowsOf(const Node& node) const;
     Node* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOfNode(const Node* node) const;
     void load(Node& node) const;
@@ -77,4 +91,5 @@ private:
     std::vector<std::string> m_columnIdentifiers;
     // The cache: filled lazily from const accessors, as answers of the data source come in.
     mutable std::deque<Node> m_nodes;
+    mutable std::deque<std::vector<int>> m_expandableRows;
 };
