@@ -8,7 +8,9 @@
 #include "vault/ItemIndexParser.h"
 #include "vault/JsonParser.h"
 
+#include <array>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,21 +27,39 @@ std::vector<std::string> leadingStrings(const nlohmann::json& element) {
     return strings.size() == 4 ? strings : std::vector<std::string>{};
 }
 
-void checkIndexParser(std::string_view text, const nlohmann::json* tree, bool padded) {
+enum class Reading { Copy, Padded, InPlace };
+
+void checkIndexParser(std::string_view text, const nlohmann::json* tree, Reading reading) {
+    // In place, the views are read once the parse is over: they must last as long as the text.
+    std::vector<std::array<std::string_view, 4>> views;
     std::vector<std::vector<std::string>> rows;
-    const auto add = [&rows](const ItemIndexParser::Row& row) {
+    const auto add = [&](const ItemIndexParser::Row& row) {
+        if (reading == Reading::InPlace) {
+            views.push_back(row.fourStrings ? row.strings : std::array<std::string_view, 4>{});
+            rows.emplace_back(row.fourStrings ? 4 : 0);
+            return;
+        }
         rows.push_back(row.fourStrings
                            ? std::vector<std::string>(row.strings.begin(), row.strings.end())
                            : std::vector<std::string>{});
     };
     std::string buffer;
     bool parsed = false;
-    if (padded) {
+    if (reading == Reading::Copy) {
+        parsed = ItemIndexParser::parse(text, add);
+    } else {
         buffer.assign(text);
         buffer.append(ItemIndexParser::kPadding, '\xFF');
-        parsed = ItemIndexParser::parsePadded(std::string_view(buffer).substr(0, text.size()), add);
-    } else {
-        parsed = ItemIndexParser::parse(text, add);
+        const std::span<char> padded(buffer.data(), text.size());
+        parsed =
+            reading == Reading::Padded
+                ? ItemIndexParser::parsePadded(std::string_view(buffer).substr(0, text.size()), add)
+                : ItemIndexParser::parseInPlace(padded, add);
+    }
+    for (std::size_t index = 0; index < views.size(); ++index) {
+        if (!rows[index].empty()) {
+            rows[index].assign(views[index].begin(), views[index].end());
+        }
     }
     if (parsed != (tree != nullptr)) {
         std::abort();
@@ -69,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parsed != isArray || (parsed && elements != *tree)) {
         std::abort();
     }
-    checkIndexParser(text, isArray ? &*tree : nullptr, false);
-    checkIndexParser(text, isArray ? &*tree : nullptr, true);
+    for (const Reading reading : {Reading::Copy, Reading::Padded, Reading::InPlace}) {
+        checkIndexParser(text, isArray ? &*tree : nullptr, reading);
+    }
     return 0;
 }

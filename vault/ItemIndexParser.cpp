@@ -1,6 +1,5 @@
 #include "vault/ItemIndexParser.h"
 
-#include "vault/HexDigit.h"
 #include "vault/JsonParser.h"
 #include "vault/StringArena.h"
 #include "vault/TextScan.h"
@@ -11,73 +10,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <limits>
 #include <locale.h>
 #include <simdjson.h>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
 namespace ondemand = simdjson::ondemand;
 
 static_assert(ItemIndexParser::kPadding >= simdjson::SIMDJSON_PADDING);
-
-// The UTF-16 unit of the \u escape whose four digits start at `digits`, or -1.
-long escapedUnit(std::string_view text, std::size_t digits) {
-    if (digits + 4 > text.size()) {
-        return -1;
-    }
-    long unit = 0;
-    for (std::size_t at = digits; at < digits + 4; ++at) {
-        const int digit = hexDigitValue(text[at]);
-        if (digit < 0) {
-            return -1;
-        }
-        unit = unit * 16 + digit;
-    }
-    return unit;
-}
-
-// Whether every \u escape of a surrogate is a high one followed at once by an escaped low one.
-// simdjson 3.0 lets a lone low surrogate through (as bytes that are no UTF-8) and does not check
-// the second half of a pair; JSON's own rules, which nlohmann follows, refuse both. Backslashes
-// stand only inside strings in well-formed text, so the escapes are read from the places of all
-// the text's backslashes, in order; text that is not well-formed is refused by the parser anyway.
-bool surrogatesPaired(std::string_view text, const std::vector<std::uint32_t>& backslashes) {
-    std::size_t at = 0;
-    for (const std::uint32_t place : backslashes) {
-        // The second backslash of an escaped backslash: the escape before it took it.
-        if (place < at) {
-            continue;
-        }
-        at = place;
-        if (at + 1 >= text.size()) {
-            return true;
-        }
-        if (text[at + 1] != 'u') {
-            at += 2; // the escaped character, a backslash or a quote among them
-            continue;
-        }
-        const long unit = escapedUnit(text, at + 2);
-        at += 6;
-        // An escape without its four hex digits is no JSON either.
-        if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) {
-            return false;
-        }
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            const long low = at + 1 < text.size() && text[at] == '\\' && text[at + 1] == 'u'
-                                 ? escapedUnit(text, at + 2)
-                                 : -1;
-            if (low < 0xDC00 || low > 0xDFFF) {
-                return false;
-            }
-            at += 6;
-        }
-    }
-    return true;
-}
 
 // Whether `token` (a scalar as it stands in the text, maybe followed by white space) is a JSON
 // number that is finite as a double: the grammar of RFC 8259, then strtod in the C locale, as
@@ -133,13 +75,14 @@ constexpr std::size_t kTrashedElement = 7;
 // Reads the rows of one index text. A string without an escape is a view into the text itself:
 // it has nothing to unescape, and its bytes were checked with the whole text (UTF-8, no raw
 // control character) before the first value was read. A string that a row hands over and that
-// has an escape is unescaped into `kept`; any other string with an escape is unescaped there too,
-// only to check its escapes, and not kept.
+// has an escape is unescaped into `kept`, or, when the reader may write to the text, over its own
+// bytes there, which the parser has gone past; any other string with an escape is unescaped into
+// `kept` too, only to check its escapes, and not kept.
 class IndexReader {
 public:
-    IndexReader(const ondemand::parser& parser, std::string_view text,
-                const std::vector<std::uint32_t>& backslashes, StringArena& kept)
-        : m_parser(parser), m_text(text), m_backslashes(backslashes), m_kept(kept) {}
+    // `writable` is null, or the text parsed, writable.
+    IndexReader(const ondemand::parser& parser, StringArena& kept, char* writable, const char* text)
+        : m_parser(parser), m_kept(kept), m_writable(writable), m_text(text) {}
 
     // One element of the top-level array (depth 2 if it is a container).
     bool readRow(ondemand::value value, ItemIndexParser::Row& row);
@@ -155,20 +98,10 @@ private:
     bool readArray(ondemand::array array, std::size_t depth);
     bool readObject(ondemand::object object, std::size_t depth);
 
-    // Whether the text holds a backslash in [from, to). Strings are asked about in the order
-    // they stand in, so one cursor moving forward over the backslashes serves them all.
-    bool escapeWithin(std::size_t from, std::size_t to) {
-        while (m_next < m_backslashes.size() && m_backslashes[m_next] < from) {
-            ++m_next;
-        }
-        return m_next < m_backslashes.size() && m_backslashes[m_next] < to;
-    }
-
     const ondemand::parser& m_parser;
-    std::string_view m_text;
-    const std::vector<std::uint32_t>& m_backslashes;
     StringArena& m_kept;
-    std::size_t m_next = 0;
+    char* m_writable;
+    const char* m_text;
 };
 
 bool IndexReader::readString(ondemand::value& value, std::string_view& text, Use use) {
@@ -181,12 +114,11 @@ bool IndexReader::readString(ondemand::value& value, std::string_view& text, Use
         return false;
     }
     const std::size_t close = token.find_last_of('"');
-    if (close != std::string_view::npos && close > 0) {
-        const auto from = static_cast<std::size_t>(token.data() - m_text.data()) + 1;
-        if (!escapeWithin(from, from + close - 1)) {
-            text = token.substr(1, close - 1);
-            return true;
-        }
+    // The padding after the text lets the test read past a string at its end.
+    if (close != std::string_view::npos && close > 0 &&
+        !TextScan::hasBackslash(token.data() + 1, close - 1)) {
+        text = token.substr(1, close - 1);
+        return true;
     }
     // Unescaping never lengthens a string; the unescaper writes in blocks past its end. A string
     // only checked is written into room that the next string reuses.
@@ -197,7 +129,15 @@ bool IndexReader::readString(ondemand::value& value, std::string_view& text, Use
         return false;
     }
     if (use == Use::Keep) {
-        text = m_kept.commit(static_cast<std::size_t>(end - room));
+        const auto length = static_cast<std::size_t>(end - room);
+        if (m_writable == nullptr) {
+            text = m_kept.commit(length);
+        } else {
+            // Never longer than the escaped string, so it fits between the quotes.
+            char* own = m_writable + (token.data() + 1 - m_text);
+            std::memcpy(own, room, length);
+            text = std::string_view(own, length);
+        }
     }
     return true;
 }
@@ -320,18 +260,12 @@ bool IndexReader::readRow(ondemand::value value, ItemIndexParser::Row& row) {
 }
 
 bool parseRows(std::string_view text, std::size_t allocated,
-               const ItemIndexParser::RowHandler& handler, StringArena& kept) {
-    // The places of the backslashes are kept in 32 bits.
-    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+               const ItemIndexParser::RowHandler& handler, char* writable) {
+    if (!TextScan::acceptable(text)) {
         return false;
     }
-    const TextScan scan = TextScan::of(text);
-    // A raw NUL is never valid JSON, and the text's other reader stops at it.
-    if (scan.hasNul || !surrogatesPaired(text, scan.backslashes)) {
-        return false;
-    }
-    const std::string_view whole = text;
     // One byte order mark at the very start is tolerated, as the other reader does.
+    const char* start = text.data(); // where `writable` points
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(byteOrderMark)) {
         text.remove_prefix(byteOrderMark.size());
@@ -344,7 +278,8 @@ bool parseRows(std::string_view text, std::size_t allocated,
         document.get_array().get(array) != simdjson::SUCCESS) {
         return false;
     }
-    IndexReader reader(parser, whole, scan.backslashes, kept);
+    StringArena kept;
+    IndexReader reader(parser, kept, writable, start);
     ItemIndexParser::Row row;
     for (auto element : array) {
         ondemand::value value;
@@ -360,11 +295,18 @@ bool parseRows(std::string_view text, std::size_t allocated,
 
 } // namespace
 
-bool ItemIndexParser::parsePadded(std::string_view text, const RowHandler& row,
-                                  StringArena* unescaped) {
+bool ItemIndexParser::parsePadded(std::string_view text, const RowHandler& row) {
     try {
-        StringArena own;
-        return parseRows(text, text.size() + kPadding, row, unescaped ? *unescaped : own);
+        return parseRows(text, text.size() + kPadding, row, nullptr);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ItemIndexParser::parseInPlace(std::span<char> text, const RowHandler& row) {
+    try {
+        return parseRows(std::string_view(text.data(), text.size()), text.size() + kPadding, row,
+                         text.data());
     } catch (const std::exception&) {
         return false;
     }
@@ -373,8 +315,7 @@ bool ItemIndexParser::parsePadded(std::string_view text, const RowHandler& row,
 bool ItemIndexParser::parse(std::string_view text, const RowHandler& row) {
     try {
         const simdjson::padded_string padded(text);
-        StringArena unescaped;
-        return parseRows(padded, padded.size() + simdjson::SIMDJSON_PADDING, row, unescaped);
+        return parseRows(padded, padded.size() + simdjson::SIMDJSON_PADDING, row, nullptr);
     } catch (const std::exception&) {
         return false;
     }

@@ -3,9 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string_view>
-
-class StringArena;
 
 // Reads the item index (contents.js: a JSON array with one row per item) with simdjson's
 // on-demand parser, row by row, and hands over the four leading strings of each row without
@@ -20,9 +19,8 @@ public:
 
     // One element of the top-level array. `fourStrings` says whether it is an array whose first
     // four elements are strings; `strings` then holds them, unescaped. A string without an escape
-    // is a view into the text itself, lasting as long as the text; one with an escape is
-    // unescaped into the arena given to parsePadded and lasts as long as it, and without an arena
-    // only until the handler returns.
+    // is a view into the text itself, lasting as long as the text; one with an escape lasts until
+    // the parse ends, or, from parseInPlace, as long as the text.
     struct Row {
         bool fourStrings = false;
         std::array<std::string_view, 4> strings;
@@ -38,8 +36,11 @@ public:
     // `text` must be followed by kPadding readable bytes (their values do not matter). True
     // when the text is a well-formed array; the rows handed over before a fault was found are
     // then to be discarded. An exception from `row` counts as a failure too.
-    static bool parsePadded(std::string_view text, const RowHandler& row,
-                            StringArena* unescaped = nullptr);
+    static bool parsePadded(std::string_view text, const RowHandler& row);
+    // The same over text it may write to: a string with an escape is unescaped over its own
+    // bytes in the text (the parser has gone past them), so that every view handed over lasts
+    // as long as the text, and no string is copied elsewhere. The text is no JSON afterwards.
+    static bool parseInPlace(std::span<char> text, const RowHandler& row);
     // The same for text without padding: parses a padded copy, so no view outlasts the handler.
     static bool parse(std::string_view text, const RowHandler& row);
 };

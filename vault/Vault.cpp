@@ -87,7 +87,7 @@ std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
     }
     // Row by row: each row becomes an item (or is skipped) as soon as it is parsed, and no JSON
     // value is built for it. The items view their strings in the text itself, which their
-    // storage keeps; only strings with escapes are written out again, unescaped.
+    // storage keeps; strings with escapes are unescaped in place.
     const auto storage =
         std::make_shared<ItemIndexStorage>(std::move(*text), ItemIndexParser::kPadding);
     std::vector<std::shared_ptr<VaultItem>> loaded = items();
@@ -110,7 +110,7 @@ std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
         // Shares the ownership of the storage: no allocation per item.
         loaded.emplace_back(storage, &item);
     };
-    if (!ItemIndexParser::parsePadded(storage->text(), addRow, &storage->unescaped())) {
+    if (!ItemIndexParser::parseInPlace(storage->text(), addRow)) {
         return std::unexpected(VaultError::LoadContentError::InvalidFile);
     }
     setItems(std::move(loaded));

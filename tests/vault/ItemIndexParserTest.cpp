@@ -2,10 +2,13 @@
 
 #include "vault/JsonParser.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -36,21 +39,43 @@ std::optional<std::vector<Row>> oracleRows(const std::string& text) {
     return rows;
 }
 
-std::optional<std::vector<Row>> simdRows(const std::string& text, bool padded) {
+// The three ways to read: a padded copy made by the parser, the caller's padded text, and the
+// caller's padded text written over.
+enum class Reading { Copy, Padded, InPlace };
+constexpr Reading readings[] = {Reading::Copy, Reading::Padded, Reading::InPlace};
+
+std::string nameOf(Reading reading) {
+    return reading == Reading::Copy     ? " (copy)"
+           : reading == Reading::Padded ? " (padded)"
+                                        : " (in place)";
+}
+
+std::optional<std::vector<Row>> simdRows(const std::string& text, Reading reading) {
+    // In place, the views must last as long as the text: they are read after the parse.
+    std::vector<std::optional<std::array<std::string_view, 4>>> views;
     std::vector<Row> rows;
     const auto add = [&](const ItemIndexParser::Row& row) {
-        if (row.fourStrings) {
+        if (reading == Reading::InPlace) {
+            views.emplace_back(row.fourStrings ? std::optional(row.strings) : std::nullopt);
+        } else if (row.fourStrings) {
             rows.emplace_back(std::vector<std::string>(row.strings.begin(), row.strings.end()));
         } else {
             rows.emplace_back(std::nullopt);
         }
     };
     std::string buffer = text + std::string(ItemIndexParser::kPadding, ' ');
+    const std::span<char> padded(buffer.data(), text.size());
     const bool parsed =
-        padded ? ItemIndexParser::parsePadded(std::string_view(buffer).substr(0, text.size()), add)
-               : ItemIndexParser::parse(text, add);
+        reading == Reading::Copy ? ItemIndexParser::parse(text, add)
+        : reading == Reading::Padded
+            ? ItemIndexParser::parsePadded(std::string_view(padded.data(), padded.size()), add)
+            : ItemIndexParser::parseInPlace(padded, add);
     if (!parsed) {
         return std::nullopt;
+    }
+    for (const auto& row : views) {
+        rows.emplace_back(row ? std::optional(std::vector<std::string>(row->begin(), row->end()))
+                              : std::nullopt);
     }
     return rows;
 }
@@ -148,8 +173,31 @@ TEST(ItemIndexParser, AcceptsAndRefusesWhatTheOtherReaderDoes) {
     };
     for (const auto& text : cases) {
         const auto expected = oracleRows(text);
-        for (const bool padded : {false, true}) {
-            EXPECT_EQ(simdRows(text, padded), expected) << text << (padded ? " (padded)" : "");
+        for (const Reading reading : readings) {
+            EXPECT_EQ(simdRows(text, reading), expected) << text << nameOf(reading);
+        }
+    }
+}
+
+// The text is read sixteen bytes at a time: escapes, and the ends of strings, on either side of
+// a block's edge and at the very end of the text.
+TEST(ItemIndexParser, ReadsEscapesWhereverTheyFallInTheTextsBlocks) {
+    for (std::size_t pad = 0; pad < 20; ++pad) {
+        const std::string filler(pad, 'a');
+        const std::string cases[] = {
+            "[[\"" + filler + "\\/\",\"t\",\"x\",\"y\"]]",
+            "[[\"" + filler + "\",\"\\/" + filler + "\",\"x\",\"\\n\"]]",
+            "[[\"" + filler + "\\ud83d\\ude00\",\"t\",\"x\",\"y\"]]",
+            "[[\"" + filler + "\\ud83d\",\"\\ude00\",\"x\",\"y\"]]",
+            "[\"" + filler + "\\uDC00\"]",
+            "[\"" + filler + "\\\\uDC00\"]",
+            "[\"" + filler + "\\q\"]",
+        };
+        for (const auto& text : cases) {
+            const auto expected = oracleRows(text);
+            for (const Reading reading : readings) {
+                EXPECT_EQ(simdRows(text, reading), expected) << text << nameOf(reading);
+            }
         }
     }
 }
