@@ -3,10 +3,11 @@
 #include "vault/VaultItem.h"
 
 #include <cstddef>
-#include <deque>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
+#include <vector>
 
 class Vault;
 
@@ -22,15 +23,25 @@ public:
     ItemIndexStorage(std::string text, std::size_t padding);
     ItemIndexStorage(const ItemIndexStorage&) = delete;
     ItemIndexStorage& operator=(const ItemIndexStorage&) = delete;
+    ~ItemIndexStorage();
 
     // The text, its padding after it; the parser may write to it.
     std::span<char> text() { return {m_text.data(), m_text.size()}; }
 
-    // A new item of `vault` viewing `fields`, which must be strings of this storage.
+    // A new item of `vault` viewing `fields`, which must be strings of this storage. It stays
+    // where it is as long as the storage.
     VaultItem& add(std::weak_ptr<Vault> vault, const VaultItem::RowFields& fields);
 
 private:
+    // Room for this many items at a time: a large index costs a few allocations, not one per
+    // handful of items.
+    static constexpr std::size_t kBlockItems = 1024;
+    struct Block {
+        alignas(VaultItem) std::byte bytes[kBlockItems * sizeof(VaultItem)];
+    };
+
     std::string m_text;
-    // A deque: an item once added stays where it is.
-    std::deque<VaultItem> m_items;
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    // Items made in the last block.
+    std::size_t m_lastBlockItems = kBlockItems;
 };

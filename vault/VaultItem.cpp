@@ -7,6 +7,8 @@
 #include "vault/Vault.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 #include <string_view>
 
 namespace {
@@ -18,28 +20,40 @@ constexpr std::size_t kRowLength = 4;
 VaultItem::VaultItem(Token, std::weak_ptr<Vault> vault, std::string identifier, std::string type,
                      std::string title, std::string urlString)
     : m_vault(std::move(vault)) {
-    m_identifier = own(Field::Identifier, std::move(identifier));
-    m_type = own(Field::Type, std::move(type));
-    m_title = own(Field::Title, std::move(title));
-    m_urlString = own(Field::UrlString, std::move(urlString));
+    keep(Field::Identifier, std::move(identifier));
+    keep(Field::Type, std::move(type));
+    keep(Field::Title, std::move(title));
+    keep(Field::UrlString, std::move(urlString));
 }
 
 VaultItem::VaultItem(Token, std::weak_ptr<Vault> vault, const RowFields& fields)
-    : m_vault(std::move(vault)), m_identifier(fields.identifier), m_type(fields.type),
-      m_title(fields.title), m_urlString(fields.urlString),
-      m_folderIdentifier(fields.folderIdentifier), m_trashed(fields.trashed) {}
+    : m_vault(std::move(vault)), m_trashed(fields.trashed) {
+    view(Field::Identifier, fields.identifier);
+    view(Field::Type, fields.type);
+    view(Field::Title, fields.title);
+    view(Field::UrlString, fields.urlString);
+    view(Field::FolderIdentifier, fields.folderIdentifier);
+}
 
 VaultItem::~VaultItem() = default;
 
-std::string_view VaultItem::own(Field field, std::string text) {
+void VaultItem::view(Field field, std::string_view text) {
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("an item's string is longer than 4 GiB");
+    }
+    const auto index = static_cast<std::size_t>(field);
+    m_starts[index] = text.data();
+    m_lengths[index] = static_cast<std::uint32_t>(text.size());
+}
+
+void VaultItem::keep(Field field, std::string text) {
     if (!m_owned) {
-        m_owned =
-            std::make_unique<std::array<std::string, static_cast<std::size_t>(Field::Count)>>();
+        m_owned = std::make_unique<std::array<std::string, kFields>>();
     }
     // The array stays where it is, so a view of a short string's in-place buffer stays valid.
     std::string& kept = (*m_owned)[static_cast<std::size_t>(field)];
     kept = std::move(text);
-    return kept;
+    view(field, kept);
 }
 
 // The identifier names a file inside the main directory; it must not reach out of it.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -62,23 +64,23 @@ public:
     // The item does not keep its vault alive: null once the vault is gone.
     virtual std::shared_ptr<Vault> vault() const { return m_vault.lock(); }
     virtual void setVault(std::weak_ptr<Vault> vault) { m_vault = std::move(vault); }
-    virtual std::string_view identifier() const { return m_identifier; }
+    virtual std::string_view identifier() const { return field(Field::Identifier); }
     virtual void setIdentifier(std::string identifier) {
-        m_identifier = own(Field::Identifier, std::move(identifier));
+        keep(Field::Identifier, std::move(identifier));
     }
-    virtual std::string_view type() const { return m_type; }
-    virtual void setType(std::string type) { m_type = own(Field::Type, std::move(type)); }
-    virtual std::string_view title() const { return m_title; }
-    virtual void setTitle(std::string title) { m_title = own(Field::Title, std::move(title)); }
-    virtual std::string_view urlString() const { return m_urlString; }
+    virtual std::string_view type() const { return field(Field::Type); }
+    virtual void setType(std::string type) { keep(Field::Type, std::move(type)); }
+    virtual std::string_view title() const { return field(Field::Title); }
+    virtual void setTitle(std::string title) { keep(Field::Title, std::move(title)); }
+    virtual std::string_view urlString() const { return field(Field::UrlString); }
     virtual void setUrlString(std::string urlString) {
-        m_urlString = own(Field::UrlString, std::move(urlString));
+        keep(Field::UrlString, std::move(urlString));
     }
     // Element 5 of the index row when it is a string: the identifier of the folder the item is
     // filed in; empty for an item in no folder.
-    virtual std::string_view folderIdentifier() const { return m_folderIdentifier; }
+    virtual std::string_view folderIdentifier() const { return field(Field::FolderIdentifier); }
     virtual void setFolderIdentifier(std::string folder) {
-        m_folderIdentifier = own(Field::FolderIdentifier, std::move(folder));
+        keep(Field::FolderIdentifier, std::move(folder));
     }
     // Whether the item is in the trash: element 7 of its index row is the string "Y".
     virtual bool trashed() const { return m_trashed; }
@@ -111,16 +113,22 @@ public:
 
 private:
     enum class Field { Identifier, Type, Title, UrlString, FolderIdentifier, Count };
+    static constexpr auto kFields = static_cast<std::size_t>(Field::Count);
+
+    std::string_view field(Field field) const {
+        const auto index = static_cast<std::size_t>(field);
+        return {m_starts[index], m_lengths[index]};
+    }
+    void view(Field field, std::string_view text);
     // Keeps `text` as the item's own string for `field` and views it.
-    std::string_view own(Field field, std::string text);
+    void keep(Field field, std::string text);
 
     std::weak_ptr<Vault> m_vault;
-    std::string_view m_identifier;
-    std::string_view m_type;
-    std::string_view m_title;
-    std::string_view m_urlString;
-    std::string_view m_folderIdentifier;
+    // Each field as a start and a 32-bit length rather than a string_view: a loaded vault holds
+    // an item per row, and its strings lie in an index text of at most 256 MB.
+    std::array<const char*, kFields> m_starts{};
+    std::array<std::uint32_t, kFields> m_lengths{};
     bool m_trashed = false;
     // The strings the item owns, made only when it owns one.
-    std::unique_ptr<std::array<std::string, static_cast<std::size_t>(Field::Count)>> m_owned;
+    std::unique_ptr<std::array<std::string, kFields>> m_owned;
 };
