@@ -29,8 +29,9 @@ QString fromUtf8(std::string_view text) {
 
 // One member while the members are sorted: its title's first seven bytes as a number that
 // orders as the bytes do (zero-padded), with its category's number in the top byte once the
-// sort begins, the title itself in a buffer of all the titles, the member's place before the
-// sort, and its category's number.
+// sort begins; the eight bytes after those likewise, for the first step among ties; the title
+// itself in a buffer of all the titles, the member's place before the sort, and its category's
+// number.
 struct SortKey {
     std::uint64_t key;
     std::uint32_t offset;
@@ -43,25 +44,25 @@ constexpr std::size_t kKeyBytes = 7;
 constexpr std::size_t kCategoryShift = 8 * kKeyBytes;
 constexpr std::size_t kRadixCategories = 256;
 
-// The first seven bytes of `title` as a big-endian number, zero past its end.
-std::uint64_t titleKey(std::string_view title) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, title.data(), std::min(title.size(), kKeyBytes));
-    if constexpr (std::endian::native == std::endian::little) {
-        word = std::byteswap(word);
-    }
-    return word >> 8;
-}
+// The buffer of all titles ends in this many zero bytes, so that eight bytes can be read from
+// any place in a title at once.
+constexpr std::size_t kTitlesTail = sizeof(std::uint64_t);
 
-// Eight bytes of the title of `key`, from `from`, as a big-endian number, zero past its end.
+// Eight bytes of the title of `key`, from `from`, as a big-endian number, zero past its end. One
+// load of eight bytes, the bytes after the title masked off: the titles are read this way at every
+// step of the sort, and a copy of a varying length costs a call.
 std::uint64_t titleWord(std::string_view all, const SortKey& key, std::size_t from) {
-    std::uint64_t word = 0;
-    if (key.length > from) {
-        std::memcpy(&word, all.data() + key.offset + from,
-                    std::min<std::size_t>(key.length - from, sizeof word));
+    if (key.length <= from) {
+        return 0;
     }
+    std::uint64_t word = 0;
+    std::memcpy(&word, all.data() + key.offset + from, sizeof word);
     if constexpr (std::endian::native == std::endian::little) {
         word = std::byteswap(word);
+    }
+    const std::size_t left = key.length - from;
+    if (left < sizeof word) {
+        word &= ~(~std::uint64_t{0} >> (8 * left));
     }
     return word;
 }
@@ -94,7 +95,13 @@ void sortTies(std::string_view all, KeyIterator begin, KeyIterator end, std::siz
         });
         return;
     }
+    // The titles of a run lie far apart in the buffer: asking for them a few keys ahead lets the
+    // waits for memory overlap.
+    constexpr std::ptrdiff_t kAhead = 8;
     for (auto key = begin; key != end; ++key) {
+        if (end - key > kAhead) {
+            __builtin_prefetch(all.data() + (key + kAhead)->offset + from);
+        }
         key->key = titleWord(all, *key, from);
     }
     // Equal titles, the most common ties, stand in place order already.
@@ -167,7 +174,7 @@ public:
         m_keys.reserve(members);
         m_present.reserve(present);
         constexpr std::size_t kTypicalTitle = 32;
-        m_titles.reserve(members * kTypicalTitle);
+        m_titles.reserve(members * kTypicalTitle + kTitlesTail);
     }
 
     // A member a category held, of the category numbered `category` (numbered from 0 up). All
@@ -183,7 +190,12 @@ public:
 
     // Appends the members, sorted, to their categories, `categories[n]` being the one numbered n.
     template <typename Category> void apply(const std::vector<Category*>& categories) {
+        m_titles.append(kTitlesTail, '\0');
         const std::string_view all = m_titles;
+        // The first seven bytes of each title: the highest byte is left for the category.
+        for (SortKey& key : m_keys) {
+            key.key = titleWord(all, key, 0) >> 8;
+        }
         // First by category and the titles' first bytes, ties left in their place; then each run
         // of ties by the rest of its titles. More categories than the top byte holds happen only
         // in a damaged vault: a comparison sort then.
@@ -236,7 +248,7 @@ private:
     std::string m_titles;
     std::vector<SortKey> m_keys;
     void addKey(std::uint32_t category, std::string_view title) {
-        m_keys.push_back({titleKey(title), static_cast<std::uint32_t>(m_titles.size()),
+        m_keys.push_back({0, static_cast<std::uint32_t>(m_titles.size()),
                           static_cast<std::uint32_t>(title.size()),
                           static_cast<std::uint32_t>(m_keys.size()), category});
         m_titles += title;
