@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <optional>
@@ -115,35 +116,50 @@ readDescriptor(const FileDescriptor& file, std::size_t maxSize, std::size_t padd
 
     std::string contents;
     // One byte more than the size, so that the read at the end sees end-of-file and a file that
-    // grew meanwhile is noticed. The padding lies after the room for the file, zero from resize.
+    // grew meanwhile is noticed.
     std::size_t room = static_cast<std::size_t>(status.st_size) + 1;
-    contents.resize(room + padding);
     std::size_t filled = 0;
-    for (;;) {
-        if (filled == room) {
-            if (room > maxSize) {
-                return std::unexpected(ReadError::TooLarge);
-            }
-            room = std::min(room * 2, maxSize + 1);
-            contents.resize(room + padding);
-        }
-        const ssize_t count = ::read(file.get(), contents.data() + filled, room - filled);
-        if (count < 0) {
-            if (errno == EINTR) {
+    bool ended = false;
+    bool failed = false;
+    // Reads straight into the string's storage as it grows, without zero-filling the room first
+    // (for an index of many megabytes that would be a pass over the memory of its own). Once
+    // the file has ended, the rest of the storage, the padding among it, is zeroed.
+    const auto readInto = [&](char* buffer, std::size_t storage) {
+        while (filled < room) {
+            const ssize_t count = ::read(file.get(), buffer + filled, room - filled);
+            if (count < 0 && errno == EINTR) {
                 continue;
             }
+            if (count < 0) {
+                failed = true;
+                break;
+            }
+            if (count == 0) {
+                std::memset(buffer + filled, 0, storage - filled);
+                ended = true;
+                break;
+            }
+            filled += static_cast<std::size_t>(count);
+        }
+        return filled;
+    };
+    for (;;) {
+        contents.resize_and_overwrite(room + padding, readInto);
+        if (failed) {
             return std::unexpected(ReadError::ReadFailed);
         }
-        if (count == 0) {
+        if (ended) {
             break;
         }
-        filled += static_cast<std::size_t>(count);
+        // The file grew while it was read.
+        if (room > maxSize) {
+            return std::unexpected(ReadError::TooLarge);
+        }
+        room = std::min(room * 2, maxSize + 1);
     }
     if (filled > maxSize) {
         return std::unexpected(ReadError::TooLarge);
     }
-    // Shrinking keeps the storage, and the bytes after `filled` were never read into.
-    contents.resize(filled);
     return contents;
 }
 

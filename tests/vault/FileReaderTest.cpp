@@ -38,6 +38,14 @@ TEST(FileReader, LeavesTheAskedPaddingOfZerosAfterTheContents) {
         ASSERT_GE(read->capacity() - read->size(), 64U) << size;
         EXPECT_EQ(std::string_view(read->data() + read->size(), 64), std::string(64, '\0'));
     }
+    // A file longer than its size said when it was opened (as the kernel's files always are)
+    // is read whole as the room grows, the padding still after it.
+    const auto grown = FileReader::readAll("/proc/self/status", 1 << 20, 64);
+    ASSERT_TRUE(grown);
+    EXPECT_TRUE(grown->starts_with("Name:"));
+    EXPECT_NE(grown->find("\nVmRSS:"), std::string::npos);
+    ASSERT_GE(grown->capacity() - grown->size(), 64U);
+    EXPECT_EQ(std::string_view(grown->data() + grown->size(), 64), std::string(64, '\0'));
     // The cap counts the contents alone.
     EXPECT_TRUE(FileReader::readAll(directory.write("cap.js", "abcd").string(), 4, 64));
     EXPECT_FALSE(FileReader::readAll(directory.write("cap.js", "abcde").string(), 4, 64));
