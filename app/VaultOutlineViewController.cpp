@@ -330,28 +330,36 @@ void VaultOutlineViewController::addItems(const std::vector<std::shared_ptr<Vaul
         }
         category.items().clear();
     }
-    // Most vaults hold few types: remember the last category so that runs of one type cost no
-    // look-up.
-    Category* current = nullptr;
+    // Most vaults hold few types, and a vault's rows come in no order of type: the categories'
+    // types are looked through one after another, lengths first, before the map is asked.
+    std::vector<std::string_view> categoryTypes;
+    categoryTypes.reserve(categories.size());
+    for (const Category* category : categories) {
+        categoryTypes.emplace_back(category->type());
+    }
+    const auto numberOf = [&](std::string_view type) {
+        for (std::size_t number = 0; number < categoryTypes.size(); ++number) {
+            if (categoryTypes[number].size() == type.size() && categoryTypes[number] == type) {
+                return static_cast<std::uint32_t>(number);
+            }
+        }
+        // Every category the map holds is numbered already: this is a new one.
+        const auto made = m_items
+                              .emplace(std::piecewise_construct, std::forward_as_tuple(type),
+                                       std::forward_as_tuple(std::string(type)))
+                              .first;
+        categories.push_back(&made->second);
+        categoryTypes.emplace_back(made->first);
+        return static_cast<std::uint32_t>(categories.size() - 1);
+    };
     std::uint32_t currentNumber = 0;
+    std::string_view currentType;
     for (std::size_t index = 0; index < items.size(); ++index) {
         prefetchAhead(items, index);
-        const auto& item = items[index];
-        const std::string_view type = item->type();
-        if (current == nullptr || current->type() != type) {
-            auto found = m_items.find(type);
-            if (found == m_items.end()) {
-                found = m_items
-                            .emplace(std::piecewise_construct, std::forward_as_tuple(type),
-                                     std::forward_as_tuple(std::string(type)))
-                            .first;
-            }
-            current = &found->second;
-            const auto known = std::ranges::find(categories, current);
-            currentNumber = static_cast<std::uint32_t>(known - categories.begin());
-            if (known == categories.end()) {
-                categories.push_back(current);
-            }
+        const std::string_view type = items[index]->type();
+        if (index == 0 || type != currentType) {
+            currentNumber = numberOf(type);
+            currentType = categoryTypes[currentNumber];
         }
         sort.addNext(currentNumber);
     }
