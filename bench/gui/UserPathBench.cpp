@@ -134,6 +134,13 @@ std::expected<ChildProcess::Figures, std::string> userPath(std::vector<std::stri
         return std::unexpected("the outline shows " + std::to_string(shown) + " item rows, not " +
                                std::to_string(expectedItems));
     }
+    const double pathMegabytes = peakMegabytes();
+    // Outside the path: the search folds its texts 0.2 s after the outline is shown, and the
+    // process's peak then is the one a user's window reaches next.
+    const auto settledAt = Clock::now();
+    while (Clock::now() - settledAt < std::chrono::milliseconds(400)) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     return ChildProcess::Figures{
         {"total_ms", millisecondsBetween(start, painted)},
         {"action_ms", millisecondsBetween(start, unlocked)},
@@ -141,7 +148,8 @@ std::expected<ChildProcess::Figures, std::string> userPath(std::vector<std::stri
         {"paint_ms", millisecondsBetween(settled, painted)},
         {"cpu_ms", cpuSeconds * 1e3},
         {"startup_MB", startupMegabytes},
-        {"peak_MB", peakMegabytes()},
+        {"peak_MB", pathMegabytes},
+        {"peak_after_fold_MB", peakMegabytes()},
     };
 }
 
@@ -181,6 +189,8 @@ BENCHMARK(unlockToExpandedOutline)
                                "PBKDF2 iterations)",
                                name, "", "ms", "< 100 ms");
     MarkdownSummary::addFigure("Peak memory of that process", name, "peak_MB", "MB", "< 80 MB");
+    MarkdownSummary::addFigure("The same, once the search has folded its texts", name,
+                               "peak_after_fold_MB", "MB", "");
     return true;
 }();
 
