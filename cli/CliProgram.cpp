@@ -161,8 +161,13 @@ Items Program::visibleItems() const {
 }
 
 std::string Program::line(const VaultItem& item) {
-    return std::string(item.type()) + "\t" + oneLine(std::string(item.title())) + "\t" +
-           oneLine(std::string(item.urlString())) + "\n";
+    std::string text(item.type());
+    text += '\t';
+    text += oneLine(std::string(item.title()));
+    text += '\t';
+    text += oneLine(std::string(item.urlString()));
+    text += '\n';
+    return text;
 }
 
 ExitCode Program::list() {
@@ -190,6 +195,7 @@ ExitCode Program::show() {
         return ExitCode::SeveralMatches;
     }
     const VaultItem& item = *found.front();
+    const std::string title(item.title());
     if (item.type().starts_with("system.folder.") && !m_line.json && !m_line.field) {
         // A folder holds nothing of its own: it shows the items filed in it.
         m_env.out << item.title() << "\n" << item.type() << "\n\n";
@@ -202,8 +208,8 @@ ExitCode Program::show() {
     }
     auto info = item.info();
     if (!info) {
-        return fail(ExitCode::Failure, "the item file of \"" + std::string(item.title()) + "\" (" +
-                                           std::string(item.identifier()) +
+        const std::string identifier(item.identifier());
+        return fail(ExitCode::Failure, "the item file of \"" + title + "\" (" + identifier +
                                            ") cannot be read or decrypted");
     }
     nlohmann::json& payload = (*info)["decrypted"];
@@ -222,14 +228,12 @@ ExitCode Program::show() {
                 }
             }
             if (chosen.empty()) {
-                code = fail(ExitCode::NotFound, "\"" + std::string(item.title()) +
-                                                    "\" has no field labelled \"" + *m_line.field +
-                                                    "\"");
+                code = fail(ExitCode::NotFound,
+                            "\"" + title + "\" has no field labelled \"" + *m_line.field + "\"");
             } else if (chosen.size() > 1) {
-                code = fail(ExitCode::SeveralMatches, "\"" + std::string(item.title()) + "\" has " +
-                                                          std::to_string(chosen.size()) +
-                                                          " fields labelled \"" + *m_line.field +
-                                                          "\"");
+                code = fail(ExitCode::SeveralMatches,
+                            "\"" + title + "\" has " + std::to_string(chosen.size()) +
+                                " fields labelled \"" + *m_line.field + "\"");
             } else {
                 m_env.out << chosen.front()->value << "\n";
             }

@@ -68,7 +68,10 @@ std::vector<ShownField> ShownField::of(const VaultItem& item, const nlohmann::js
 
 std::string ShownField::text(const VaultItem& item, const std::vector<ShownField>& fields,
                              bool reveal) {
-    std::string text = std::string(item.title()) + "\n" + std::string(item.type()) + "\n";
+    std::string text(item.title());
+    text += '\n';
+    text += item.type();
+    text += '\n';
     const std::string* section = nullptr;
     for (const ShownField& field : fields) {
         if (section == nullptr || *section != field.section) {

@@ -1,6 +1,8 @@
 #include "tests/support/TempHome.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <system_error>
 
 #include <QSettings>
 #include <QString>
@@ -49,7 +51,16 @@ std::filesystem::path TempHome::settingsFile() const {
 }
 
 void TempHome::writeSettingsFile(std::string_view contents) const {
-    m_home.write(std::filesystem::relative(settingsFile(), path()), contents);
+    // QSettings keeps what it read of a file until the file's size or its modification time, to
+    // the millisecond, changes: a file rewritten at once with as many bytes (vaultHost=2, then
+    // vaultHost=1) would read as the old one. Its time is moved a second past the old one's.
+    const std::filesystem::path file = settingsFile();
+    std::error_code absent;
+    const auto before = std::filesystem::last_write_time(file, absent);
+    m_home.write(std::filesystem::relative(file, path()), contents);
+    if (!absent && std::filesystem::last_write_time(file) < before + std::chrono::seconds(1)) {
+        std::filesystem::last_write_time(file, before + std::chrono::seconds(1));
+    }
 }
 
 } // namespace testsupport
