@@ -27,6 +27,8 @@ public:
     // Shows the overlay over `view`.
     void show(QWidget* view);
     ProgressHud* hud() const { return m_hud; }
+    // The overlay later copies show again (made by the next copy when null).
+    void setHud(ProgressHud* hud) { m_hud = hud; }
 
 private:
     QPointer<ProgressHud> m_hud;

@@ -5,6 +5,7 @@
 #include "detail/CopiedHud.h"
 #include "detail/ItemFieldRows.h"
 #include "detail/PopoverLabelViewController.h"
+#include "detail/RevealAnchor.h"
 #include "detail/SelectionCopyFilter.h"
 #include "toolkit/Pasteboard.h"
 #include "vault/Vault.h"
@@ -142,13 +143,10 @@ void ItemFieldsViewController::copyText(const QString& text) {
 }
 
 void ItemFieldsViewController::revealText(const QString& text, QWidget* anchor) {
-    QWidget* revealAnchor = fieldRevealAnchor();
-    if (revealAnchor == nullptr || anchor == nullptr || revealAnchor->parentWidget() == nullptr) {
+    // The popover opens below its anchor: put the anchor where the pressed button is.
+    if (!moveRevealAnchorOnto(fieldRevealAnchor(), anchor)) {
         return;
     }
-    // The popover opens below its anchor: put the anchor where the pressed button is.
-    QWidget* within = revealAnchor->parentWidget();
-    revealAnchor->setGeometry(QRect(anchor->mapTo(within, QPoint(0, 0)), anchor->size()));
     m_pendingReveal = text;
     performSegueWithIdentifier(revealSegue, anchor);
     m_pendingReveal.clear();

@@ -6,23 +6,20 @@
 #include "detail/ItemFieldRows.h"
 #include "detail/PasswordAccessibilityGuard.h"
 #include "detail/PopoverLabelViewController.h"
+#include "detail/RevealAnchor.h"
 #include "detail/SelectionCopyFilter.h"
 #include "toolkit/Pasteboard.h"
 #include "toolkit/SecretText.h"
 #include "vault/JsonMember.h"
 
 #include <algorithm>
-#include <chrono>
 #include <iterator>
-#include <optional>
 
 #include <QDesktopServices>
-#include <QMetaObject>
 #include <QRegularExpression>
-#include <QTimer>
 
 webforms_WebFormViewController::webforms_WebFormViewController(QObject* parent)
-    : VaultItemDetailSubViewController(parent) {}
+    : VaultItemDetailSubViewController(parent), m_copied(new CopiedHud(this)) {}
 
 webforms_WebFormViewController::~webforms_WebFormViewController() = default;
 
@@ -166,13 +163,10 @@ void webforms_WebFormViewController::showMoreInfo(const nlohmann::json& info) {
 }
 
 void webforms_WebFormViewController::revealMoreText(const QString& text, QWidget* anchor) {
-    QWidget* revealAnchor = fieldRevealAnchor();
-    if (revealAnchor == nullptr || anchor == nullptr || revealAnchor->parentWidget() == nullptr) {
+    // The popover opens below its anchor: put the anchor where the pressed button is.
+    if (!moveRevealAnchorOnto(fieldRevealAnchor(), anchor)) {
         return;
     }
-    // The popover opens below its anchor: put the anchor where the pressed button is.
-    QWidget* within = revealAnchor->parentWidget();
-    revealAnchor->setGeometry(QRect(anchor->mapTo(within, QPoint(0, 0)), anchor->size()));
     m_pendingReveal = text;
     performSegueWithIdentifier(fieldRevealSegue, anchor);
     m_pendingReveal.clear();
@@ -242,41 +236,7 @@ void webforms_WebFormViewController::passwordCopyAction(QObject* /*sender*/) {
 void webforms_WebFormViewController::passwordRevealAction(QObject* /*sender*/) {}
 
 void webforms_WebFormViewController::showCopiedHUD() {
-    if (ProgressHud* existing = hud()) {
-        // The delay may have changed in the preferences since the last copy.
-        existing->setDetailsLabelText(clearDelayMessage());
-        existing->showAnimated(true);
-    } else if (QWidget* over = view()) {
-        // Labelled before it first shows, so that its announcement carries the message.
-        auto* made = new ProgressHud(over);
-        made->setMode(ProgressHud::Mode::Text);
-        made->setLabelText(copiedMessage());
-        made->setDetailsLabelText(clearDelayMessage());
-        made->showAnimated(true);
-        setHud(made);
-    }
-    hideHudLater();
-}
-
-void webforms_WebFormViewController::hideHudLater() {
-    // One timer per copy, owned by the pane: closing the pane cancels the hides still pending,
-    // and nothing of them outlives it (QTimer::singleShot keeps its timer alive until the
-    // interval has passed, even once its context is gone). The hide itself runs as a queued call
-    // on the GUI thread, dropped as well if the pane goes first.
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, timer] {
-        timer->deleteLater();
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (ProgressHud* shown = hud()) {
-                    shown->hideAnimated(true);
-                }
-            },
-            Qt::QueuedConnection);
-    });
-    timer->start(hudHideDelayMilliseconds);
+    m_copied->show(view());
 }
 
 void webforms_WebFormViewController::prepareForSegue(const Segue& segue, QObject* /*sender*/) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "detail/CopiedHud.h"
 #include "detail/ItemFieldRows.h"
 #include "detail/VaultItemDetailSubViewController.h"
-#include "toolkit/ProgressHud.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +30,7 @@ class webforms_WebFormViewController : public VaultItemDetailSubViewController {
     Q_OBJECT
 
 public:
-    static constexpr int hudHideDelayMilliseconds = 1000;
+    static constexpr int hudHideDelayMilliseconds = CopiedHud::hideDelayMilliseconds;
 
     explicit webforms_WebFormViewController(QObject* parent = nullptr);
     ~webforms_WebFormViewController() override;
@@ -51,8 +51,8 @@ public:
     virtual void setUsernameCopyShortcut(QAction* action) { m_usernameCopyShortcut = action; }
     virtual QAction* passwordCopyShortcut() const { return m_passwordCopyShortcut; }
     virtual void setPasswordCopyShortcut(QAction* action) { m_passwordCopyShortcut = action; }
-    virtual ProgressHud* hud() const { return m_hud; }
-    virtual void setHud(ProgressHud* hud) { m_hud = hud; }
+    virtual ProgressHud* hud() const { return m_copied->hud(); }
+    virtual void setHud(ProgressHud* hud) { m_copied->setHud(hud); }
 
     static QString copiedMessage();
     // The overlay's second line: when the clipboard clears the copy; empty when it never does.
@@ -106,7 +106,6 @@ private:
     void revealMoreText(const QString& text, QWidget* anchor);
     void copyText(const QString& text);
     void showWebsite(const QString& address);
-    void hideHudLater();
     void enableCopyShortcuts(bool enabled);
 
     QPointer<QLineEdit> m_usernameField;
@@ -115,7 +114,7 @@ private:
     QPointer<QLabel> m_websiteField;
     QPointer<QAction> m_usernameCopyShortcut;
     QPointer<QAction> m_passwordCopyShortcut;
-    QPointer<ProgressHud> m_hud;
+    CopiedHud* m_copied;
     QUrl m_websiteUrl;
     QString m_password;
     SelectionCopyFilter* m_copyFilter = nullptr;

@@ -1,3 +1,4 @@
+#include "detail/CopiedHud.h"
 #include "detail/PopoverLabelViewController.h"
 #include "detail/webforms_WebFormViewController.h"
 #include "tests/detail/ClipboardProbe.h"
@@ -41,8 +42,11 @@ protected:
     QString password() const { return pane->password(); }
     QString website() const { return pane->websiteField()->text(); }
     // The one-shot hide timers the pane holds.
+    // The pending hides: one-shot timers of the pane's copy overlay, which the pane owns.
     qsizetype pendingHides() const {
-        return pane->findChildren<QTimer*>(Qt::FindDirectChildrenOnly).size();
+        return pane->findChild<CopiedHud*>()
+            ->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)
+            .size();
     }
     QAbstractButton* button(const char* name) const {
         return pane->view()->findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -357,7 +361,9 @@ TEST(WebFormPaneLifetime, ClosingThePaneCancelsThePendingHide) {
     QPointer<ProgressHud> hud = scene.webForm->hud();
     ASSERT_TRUE(hud);
     QList<QPointer<QTimer>> timers;
-    for (QTimer* timer : scene.webForm->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+    const auto* copied = scene.webForm->findChild<CopiedHud*>();
+    ASSERT_NE(copied, nullptr);
+    for (QTimer* timer : copied->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
         timers.append(timer);
     }
     ASSERT_EQ(timers.size(), 2);
