@@ -23,10 +23,6 @@ constexpr std::chrono::milliseconds foldDelay{200};
 
 using ItemSlot = std::shared_ptr<VaultItem>;
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // One member while the members are sorted: its title's first seven bytes as a number that
 // orders as the bytes do (zero-padded), with its category's number in the top byte once the
 // sort begins; the eight bytes after those likewise, for the first step among ties; the title
@@ -496,9 +492,9 @@ QString VaultOutlineViewController::outlineViewObjectValueForTableColumnByItem(
         return QString();
     }
     if (const Category* category = categoryForOutlineItem(item)) {
-        return fromUtf8(category->type());
+        return QString::fromUtf8(category->type());
     }
-    return fromUtf8((*static_cast<ItemSlot*>(item))->title());
+    return QString::fromUtf8((*static_cast<ItemSlot*>(item))->title());
 }
 
 QIcon VaultOutlineViewController::outlineViewIconForItem(OutlineView& /*outlineView*/, void* item) {

@@ -3,8 +3,6 @@
 #include "detail/SelectionCopyFilter.h"
 #include "toolkit/LinkLabel.h"
 
-#include <string_view>
-
 #include <QFont>
 #include <QGridLayout>
 #include <QPushButton>
@@ -12,10 +10,6 @@
 namespace {
 
 enum Column { CaptionColumn, ValueColumn, CopyColumn, RevealColumn, ColumnCount };
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Read-only text that a click or the keyboard selects; no context menu, whose Copy would skip
 // the secret hint.
@@ -74,7 +68,7 @@ void ItemFieldRows::setSections(const std::vector<ItemSection>& sections) {
     clear();
     for (const auto& section : sections) {
         if (!section.title.empty()) {
-            auto* title = new QLabel(fromUtf8(section.title), this);
+            auto* title = new QLabel(QString::fromUtf8(section.title), this);
             title->setTextFormat(Qt::PlainText);
             QFont bold = title->font();
             bold.setBold(true);
@@ -91,7 +85,7 @@ void ItemFieldRows::setSections(const std::vector<ItemSection>& sections) {
 }
 
 QLabel* ItemFieldRows::makeValueLabel(const ItemField& field) {
-    const QString value = fromUtf8(field.value);
+    const QString value = QString::fromUtf8(field.value);
     if (field.kind == ItemField::Kind::Concealed) {
         auto* masked = new QLabel(concealedMask(), this);
         masked->setTextFormat(Qt::PlainText);
@@ -119,7 +113,7 @@ QLabel* ItemFieldRows::makeValueLabel(const ItemField& field) {
 
 void ItemFieldRows::addField(const ItemField& field) {
     const int row = m_layout->rowCount();
-    const QString caption = fromUtf8(field.label);
+    const QString caption = QString::fromUtf8(field.label);
     auto* captionLabel = new QLabel(caption.isEmpty() ? QString() : caption + u':', this);
     captionLabel->setTextFormat(Qt::PlainText);
     // A caption beside several lines (an address) stands at their top.
@@ -133,7 +127,8 @@ void ItemFieldRows::addField(const ItemField& field) {
     m_layout->addWidget(value, row, ValueColumn);
 
     // What the buttons hand over; held by their connections, which go with the row.
-    const QString copied = fromUtf8(applyClipboardFilter(field.value, field.clipboardFilter));
+    const QString copied =
+        QString::fromUtf8(applyClipboardFilter(field.value, field.clipboardFilter));
     auto* copy = new QPushButton(tr("Copy"), this);
     copy->setAccessibleName(tr("Copy %1").arg(caption));
     copy->setToolTip(tr("Copy %1 to the clipboard").arg(caption));
@@ -142,7 +137,7 @@ void ItemFieldRows::addField(const ItemField& field) {
 
     Row added{value, copy, nullptr};
     if (field.kind == ItemField::Kind::Concealed) {
-        const QString revealed = fromUtf8(field.value);
+        const QString revealed = QString::fromUtf8(field.value);
         auto* reveal = new QPushButton(tr("Reveal"), this);
         reveal->setAccessibleName(tr("Reveal %1").arg(caption));
         reveal->setToolTip(tr("Show %1 in clear text").arg(caption));

@@ -20,10 +20,6 @@ namespace {
 
 constexpr std::string_view folderTypePrefix = "system.folder.";
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 ItemFieldsViewController::ItemFieldsViewController(QObject* parent)
@@ -99,7 +95,7 @@ void ItemFieldsViewController::displayInfo(const nlohmann::json& info) {
     }
     m_rows->setSections(content.sections);
     if (content.notes) {
-        m_rows->addParagraph(notesCaption(), fromUtf8(*content.notes));
+        m_rows->addParagraph(notesCaption(), QString::fromUtf8(*content.notes));
     }
     if (folder) {
         showFolder();
@@ -111,7 +107,7 @@ void ItemFieldsViewController::showText(const nlohmann::json& info) {
         area->hide();
     }
     if (QPlainTextEdit* text = textView()) {
-        text->setPlainText(fromUtf8(describePropertyList(info)));
+        text->setPlainText(QString::fromUtf8(describePropertyList(info)));
         text->show();
     }
 }
@@ -123,7 +119,7 @@ void ItemFieldsViewController::showFolder() {
     if (vault) {
         for (const auto& filed : vault->items()) {
             if (filed && filed != folder && filed->folderIdentifier() == folder->identifier()) {
-                titles.append(fromUtf8(filed->title()));
+                titles.append(QString::fromUtf8(filed->title()));
             }
         }
     }

@@ -1,7 +1,6 @@
 #include "vault/StringArena.h"
 
 #include <algorithm>
-#include <cstring>
 
 char* StringArena::room(std::size_t length, std::size_t slack) {
     const std::size_t needed = length + slack;
@@ -20,12 +19,4 @@ std::string_view StringArena::commit(std::size_t length) {
     m_free += length;
     m_left -= length;
     return kept;
-}
-
-std::string_view StringArena::keep(std::string_view text) {
-    char* to = room(text.size(), 0);
-    if (!text.empty()) {
-        std::memcpy(to, text.data(), text.size());
-    }
-    return commit(text.size());
 }

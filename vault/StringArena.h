@@ -20,9 +20,6 @@ public:
     // Keeps the first `length` bytes of the room last given and views them.
     std::string_view commit(std::size_t length);
 
-    // A copy of `text`, kept.
-    std::string_view keep(std::string_view text);
-
 private:
     static constexpr std::size_t kBlockSize = std::size_t{64} << 10;
 

@@ -3,7 +3,6 @@
 #include "vault/HexDigit.h"
 
 #include <bit>
-#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
