@@ -3,7 +3,7 @@
 #include "content/WebFormFields.h"
 #include "tests/cli/CliRun.h"
 #include "tests/cli/ExportReading.h"
-#include "tests/support/ConformanceVaults.h"
+#include "tests/support/RealVaultsTest.h"
 #include "tests/support/StdoutCapture.h"
 #include "tests/support/TempDir.h"
 #include "vault/Vault.h"
@@ -37,13 +37,10 @@ std::string valueNamed(const nlohmann::json& payload, const std::string& name) {
     return found != payload.end() && found->is_string() ? found->get<std::string>() : "";
 }
 
-TEST(CliConformance, EveryItemOfTheRealVaultsArrivesInTheKeePassExport) {
-    const auto conformance = testsupport::ConformanceVaults::fromEnvironment();
-    if (!conformance) {
-        GTEST_SKIP() << testsupport::ConformanceVaults::skipReason;
-    }
-    ASSERT_FALSE(conformance->vaults().empty());
-    for (const auto& listed : conformance->vaults()) {
+class CliConformance : public testsupport::RealVaultsTest {};
+
+TEST_F(CliConformance, EveryItemOfTheRealVaultsArrivesInTheKeePassExport) {
+    for (const auto& listed : vaults()) {
         SCOPED_TRACE(listed.folder);
         testsupport::TempDir home;
         const auto file = home.path() / "export.xml";

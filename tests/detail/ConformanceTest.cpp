@@ -2,7 +2,7 @@
 #include "detail/ItemFieldRows.h"
 #include "detail/webforms_WebFormViewController.h"
 #include "tests/detail/DetailScenes.h"
-#include "tests/support/ConformanceVaults.h"
+#include "tests/support/RealVaultsTest.h"
 #include "tests/support/StdoutCapture.h"
 #include "vault/Vault.h"
 
@@ -37,14 +37,10 @@ std::optional<std::string> expectedValue(const nlohmann::json& payload, const st
     return named ? named : designated;
 }
 
-TEST(DetailConformance, EveryRealLoginShowsItsUsernameAndPassword) {
-    const auto conformance = testsupport::ConformanceVaults::fromEnvironment();
-    if (!conformance) {
-        GTEST_SKIP() << testsupport::ConformanceVaults::skipReason;
-    }
-    ASSERT_FALSE(conformance->vaults().empty()) << "no vault listed in " << conformance->readme();
+class DetailConformance : public testsupport::RealVaultsTest {};
 
-    for (const auto& listed : conformance->vaults()) {
+TEST_F(DetailConformance, EveryRealLoginShowsItsUsernameAndPassword) {
+    for (const auto& listed : vaults()) {
         SCOPED_TRACE(listed.folder);
         std::vector<std::string> mismatches;
         int logins = 0;
@@ -129,14 +125,8 @@ std::vector<QString> shownValues(const LoadedDetail& scene) {
     return texts;
 }
 
-TEST(DetailConformance, EveryRealItemShowsAFieldOrNotesAndNoSecretBeforeReveal) {
-    const auto conformance = testsupport::ConformanceVaults::fromEnvironment();
-    if (!conformance) {
-        GTEST_SKIP() << testsupport::ConformanceVaults::skipReason;
-    }
-    ASSERT_FALSE(conformance->vaults().empty()) << "no vault listed in " << conformance->readme();
-
-    for (const auto& listed : conformance->vaults()) {
+TEST_F(DetailConformance, EveryRealItemShowsAFieldOrNotesAndNoSecretBeforeReveal) {
+    for (const auto& listed : vaults()) {
         SCOPED_TRACE(listed.folder);
         std::vector<std::string> mismatches;
         std::set<std::string> types;

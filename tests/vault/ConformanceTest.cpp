@@ -1,4 +1,4 @@
-#include "tests/support/ConformanceVaults.h"
+#include "tests/support/RealVaultsTest.h"
 #include "tests/support/StdoutCapture.h"
 #include "vault/ItemIndexParser.h"
 #include "vault/JsonParser.h"
@@ -21,14 +21,10 @@ std::size_t indexRows(const Vault& vault) {
     return nlohmann::json::parse(text.str()).size();
 }
 
-TEST(Conformance, RealVaultsUnlockListAndDecryptEveryItem) {
-    const auto conformance = testsupport::ConformanceVaults::fromEnvironment();
-    if (!conformance) {
-        GTEST_SKIP() << testsupport::ConformanceVaults::skipReason;
-    }
-    ASSERT_FALSE(conformance->vaults().empty()) << "no vault listed in " << conformance->readme();
+class Conformance : public testsupport::RealVaultsTest {};
 
-    for (const auto& listed : conformance->vaults()) {
+TEST_F(Conformance, RealVaultsUnlockListAndDecryptEveryItem) {
+    for (const auto& listed : vaults()) {
         SCOPED_TRACE(listed.folder);
         const auto vault = Vault::initWithPath(listed.path.string(), 2);
 
@@ -73,14 +69,8 @@ TEST(Conformance, RealVaultsUnlockListAndDecryptEveryItem) {
 
 // The index reader against the nlohmann reader it replaced, on every real index: the same rows,
 // and the same four strings of each.
-TEST(Conformance, RealIndexesReadAsTheNlohmannReaderReadsThem) {
-    const auto conformance = testsupport::ConformanceVaults::fromEnvironment();
-    if (!conformance) {
-        GTEST_SKIP() << testsupport::ConformanceVaults::skipReason;
-    }
-    ASSERT_FALSE(conformance->vaults().empty()) << "no vault listed in " << conformance->readme();
-
-    for (const auto& listed : conformance->vaults()) {
+TEST_F(Conformance, RealIndexesReadAsTheNlohmannReaderReadsThem) {
+    for (const auto& listed : vaults()) {
         SCOPED_TRACE(listed.folder);
         const auto vault = Vault::initWithPath(listed.path.string(), 2);
         std::ifstream in(vault->contentHubPath());
