@@ -103,15 +103,7 @@ step_hardening() {
 
 step_close() {
     close_window "$main_window"
-    local deadline=$((SECONDS + step_timeout))
-    while kill -0 "$app_pid" 2>/dev/null; do
-        ((SECONDS < deadline)) || fail "the viewer still runs after its window was closed"
-        sleep 0.1
-    done
-    local status=0
-    wait "$app_pid" || status=$?
-    app_pid=
-    ((status == 0)) || fail "the viewer ended with status $status"
+    wait_for_viewer_exit "its window was closed"
     log "window closed, viewer ended"
 }
 
@@ -402,15 +394,7 @@ step_quit_through_menu() {
     wait_until "Alt+F to open the File menu" new_window_shown "$before"
     screenshot 7-file-menu
     xdotool key --clearmodifiers q
-    local deadline=$((SECONDS + step_timeout))
-    while kill -0 "$app_pid" 2>/dev/null; do
-        ((SECONDS < deadline)) || fail "the viewer still runs after File > Quit"
-        sleep 0.1
-    done
-    local status=0
-    wait "$app_pid" || status=$?
-    app_pid=
-    ((status == 0)) || fail "the viewer ended with status $status after File > Quit"
+    wait_for_viewer_exit "File > Quit"
     log "F10 and Alt+F opened the File menu, Q quit, the viewer ended"
 }
 

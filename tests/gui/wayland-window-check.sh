@@ -12,7 +12,8 @@
 # Exits 77 (skipped) only when the compositor cannot start here; a missing tool or any step that
 # goes wrong is a failure. Every wait is bounded (VORREL_GUI_STEP_TIMEOUT seconds, default 30);
 # everything started here is stopped on exit. The helpers that do not depend on X (log, fail,
-# wait_until, make_home, output_has) come from x11-session.sh beside this file.
+# wait_until, make_home, output_has, wait_for_viewer_exit) come from x11-session.sh beside this
+# file.
 set -euo pipefail
 
 vorrel=$1
@@ -272,15 +273,7 @@ step_copy_password() {
 
 step_close() {
     swaymsg "[app_id=\"$app_id\"] kill" >/dev/null || fail "the compositor could not close the window"
-    local deadline=$((SECONDS + step_timeout))
-    while kill -0 "$app_pid" 2>/dev/null; do
-        ((SECONDS < deadline)) || fail "the viewer still runs after its window was closed"
-        sleep 0.1
-    done
-    local status=0
-    wait "$app_pid" || status=$?
-    app_pid=
-    ((status == 0)) || fail "the viewer ended with status $status"
+    wait_for_viewer_exit "its window was closed"
     viewer_has_window && fail "the viewer's window is still mapped"
     log "window closed, viewer ended"
 }

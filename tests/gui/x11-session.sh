@@ -100,6 +100,21 @@ start_viewer() {
     log "viewer started (pid $app_pid)"
 }
 
+# Waits for the viewer to end after `$1` (what made it end, for the messages), within
+# step_timeout, and fails unless it ended with status 0.
+wait_for_viewer_exit() {
+    local after=$1
+    local deadline=$((SECONDS + step_timeout))
+    while kill -0 "$app_pid" 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the viewer still runs after $after"
+        sleep 0.1
+    done
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    ((status == 0)) || fail "the viewer ended with status $status after $after"
+}
+
 # The id of the first visible window whose name matches the regular expression.
 window_named() {
     timeout "$step_timeout" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
