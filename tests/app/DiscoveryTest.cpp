@@ -5,12 +5,10 @@
 #include "discovery/VaultFolderChooser.h"
 #include "discovery/VaultName.h"
 #include "discovery/VaultSelectionViewController.h"
-#include "resources/MainStoryboard.h"
 #include "tests/app/AppEnvironment.h"
-#include "tests/support/StdoutCapture.h"
+#include "tests/app/SelectionSceneTest.h"
 #include "toolkit/Alert.h"
 #include "toolkit/Defaults.h"
-#include "toolkit/Storyboard.h"
 #include "toolkit/TableCellView.h"
 #include "toolkit/TableView.h"
 #include "vault/Vault.h"
@@ -30,23 +28,11 @@ namespace {
 
 using apptest::AppEnvironment;
 
-class Discovery : public testing::Test {
+class Discovery : public apptest::SelectionSceneTest {
 protected:
     void TearDown() override {
         VaultFolderChooser::resetDialog();
         Alert::answerNextAlerts(0);
-    }
-
-    std::string appear() {
-        if (!m_controller) {
-            auto made = mainStoryboard().instantiateController("Selection");
-            m_controller.reset(dynamic_cast<VaultSelectionViewController*>(made.release()));
-            m_controller->setMainViewController(&m_root);
-            m_controller->view();
-        }
-        testsupport::StdoutCapture capture;
-        m_controller->viewDidAppear();
-        return capture.release();
     }
 
     std::string home() const { return m_environment.home().string(); }
@@ -80,10 +66,6 @@ protected:
     QPushButton& openOtherButton() const {
         return *m_controller->view()->findChild<QPushButton*>(QStringLiteral("openOtherButton"));
     }
-
-    AppEnvironment m_environment;
-    MainViewController m_root;
-    std::unique_ptr<VaultSelectionViewController> m_controller;
 };
 
 TEST_F(Discovery, ListsTheVaultsOfThePersonalAndBusinessFoldersOfInfoJson) {

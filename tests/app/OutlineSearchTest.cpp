@@ -3,6 +3,7 @@
 #include "app/VaultOutlineViewController.h"
 #include "app/VaultViewController.h"
 #include "resources/MainStoryboard.h"
+#include "tests/app/RecordingBrowser.h"
 #include "toolkit/OutlineModel.h"
 #include "toolkit/OutlineView.h"
 #include "toolkit/Storyboard.h"
@@ -21,13 +22,7 @@
 
 namespace {
 
-class RecordingBrowser : public VaultViewController {
-public:
-    void didSelectVaultItem(std::shared_ptr<VaultItem> item) override {
-        selected.push_back(std::move(item));
-    }
-    std::vector<std::shared_ptr<VaultItem>> selected;
-};
+using apptest::RecordingBrowser;
 
 class OutlineSearch : public testing::Test {
 protected:

@@ -2,11 +2,8 @@
 // button.
 #include "app/MainViewController.h"
 #include "discovery/VaultSelectionViewController.h"
-#include "resources/MainStoryboard.h"
-#include "tests/app/AppEnvironment.h"
-#include "tests/support/StdoutCapture.h"
+#include "tests/app/SelectionSceneTest.h"
 #include "toolkit/Defaults.h"
-#include "toolkit/Storyboard.h"
 #include "toolkit/TableCellView.h"
 #include "toolkit/TableView.h"
 #include "vault/Vault.h"
@@ -24,24 +21,8 @@
 
 namespace {
 
-using apptest::AppEnvironment;
-
-class Selection : public testing::Test {
+class Selection : public apptest::SelectionSceneTest {
 protected:
-    // Makes the scene's controller, loads its view and lets it appear once; returns what it
-    // wrote.
-    std::string appear() {
-        if (!m_controller) {
-            auto made = mainStoryboard().instantiateController("Selection");
-            m_controller.reset(dynamic_cast<VaultSelectionViewController*>(made.release()));
-            m_controller->setMainViewController(&m_root);
-            m_controller->view();
-        }
-        testsupport::StdoutCapture capture;
-        m_controller->viewDidAppear();
-        return capture.release();
-    }
-
     // Makes a directory below the home.
     void touch(const std::filesystem::path& relative) const {
         std::filesystem::create_directories(m_environment.home() / relative);
@@ -49,10 +30,6 @@ protected:
 
     TableView& table() const { return *m_controller->tableView(); }
     QPushButton& button() const { return *m_controller->selectButton(); }
-
-    AppEnvironment m_environment;
-    MainViewController m_root;
-    std::unique_ptr<VaultSelectionViewController> m_controller;
 };
 
 TEST_F(Selection, ListsTheFoundFolderWithItsImageAndFullPath) {

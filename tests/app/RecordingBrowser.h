@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/VaultViewController.h"
+#include "vault/VaultItem.h"
+
+#include <memory>
+#include <vector>
+
+namespace apptest {
+
+// A browser that records the items the outline reports as selected, in order.
+class RecordingBrowser : public VaultViewController {
+public:
+    void didSelectVaultItem(std::shared_ptr<VaultItem> item) override {
+        selected.push_back(std::move(item));
+    }
+    std::vector<std::shared_ptr<VaultItem>> selected;
+};
+
+} // namespace apptest
