@@ -258,10 +258,10 @@ private:
     std::vector<ItemSlot> m_present;
 };
 
-// Each item, its type and its title lie in heap blocks of their own, far apart: read one after
-// the other, every item waits for memory two or three times, and for a large vault that waiting
-// was most of addItems. Asking for them a few items ahead lets the waits overlap: first the
-// item, then, once it has arrived, the strings it points to.
+// An item and the strings it views lie apart (a loaded vault's items in its storage's blocks,
+// their strings in the index text, 15 MB for 100,000 rows): read one after the other, every item
+// waits for memory two or three times. Asking for them a few items ahead lets the waits overlap:
+// first the item, then, once it has arrived, the strings it points to.
 void prefetchAhead(const std::vector<ItemSlot>& items, std::size_t index) {
     constexpr std::size_t kAhead = 16;
     if (index + 2 * kAhead < items.size()) {
