@@ -73,16 +73,18 @@ constexpr std::size_t kFolderElement = 5;
 constexpr std::size_t kTrashedElement = 7;
 
 // Reads the rows of one index text. A string without an escape is a view into the text itself:
-// it has nothing to unescape, and its bytes were checked with the whole text (UTF-8, no raw
+// it has nothing to unescape, and simdjson checked its bytes with the whole text (UTF-8, no raw
 // control character) before the first value was read. A string that a row hands over and that
 // has an escape is unescaped into `kept`, or, when the reader may write to the text, over its own
 // bytes there, which the parser has gone past; any other string with an escape is unescaped into
 // `kept` too, only to check its escapes, and not kept.
 class IndexReader {
 public:
-    // `writable` is null, or the text parsed, writable.
-    IndexReader(const ondemand::parser& parser, StringArena& kept, char* writable, const char* text)
-        : m_parser(parser), m_kept(kept), m_writable(writable), m_text(text) {}
+    // `writable` is null, or the text parsed, writable; `text` is where it starts and
+    // `textEnd` where it ends.
+    IndexReader(const ondemand::parser& parser, StringArena& kept, char* writable, const char* text,
+                const char* textEnd)
+        : m_parser(parser), m_kept(kept), m_writable(writable), m_text(text), m_textEnd(textEnd) {}
 
     // One element of the top-level array (depth 2 if it is a container).
     bool readRow(ondemand::value value, ItemIndexParser::Row& row);
@@ -91,10 +93,16 @@ private:
     enum class Use { Check, Keep };
 
     bool readString(ondemand::value& value, std::string_view& text, Use use);
+    // A string with an escape, `length` bytes between its quotes.
+    bool unescape(ondemand::raw_json_string raw, std::size_t length, std::string_view& text,
+                  Use use);
+    // Checks a member's key as readString checks a string.
+    bool readKey(ondemand::field& field);
     // Reads one value whole, so that on-demand checks every part of it (on-demand checks only
     // what is read). `depth` counts the containers around the value, this one included if it
     // is one.
     bool readValue(ondemand::value value, std::size_t depth);
+    bool readValue(ondemand::value value, ondemand::json_type type, std::size_t depth);
     bool readArray(ondemand::array array, std::size_t depth);
     bool readObject(ondemand::object object, std::size_t depth);
 
@@ -102,41 +110,48 @@ private:
     StringArena& m_kept;
     char* m_writable;
     const char* m_text;
+    const char* m_textEnd;
 };
 
 bool IndexReader::readString(ondemand::value& value, std::string_view& text, Use use) {
-    // The string's token runs from its opening quote to the next token, white space included.
     // Taking the raw string moves past the value, as the reading of any value must: a value left
     // unread would be skipped over without the checks of what follows it.
-    const std::string_view token = value.raw_json_token();
     ondemand::raw_json_string raw;
     if (value.get_raw_json_string().get(raw) != simdjson::SUCCESS) {
         return false;
     }
-    const std::size_t close = token.find_last_of('"');
-    // The padding after the text lets the test read past a string at its end.
-    if (close != std::string_view::npos && close > 0 &&
-        !TextScan::hasBackslash(token.data() + 1, close - 1)) {
-        text = token.substr(1, close - 1);
+    const char* body = raw.raw();
+    const std::size_t plain = TextScan::plainLength(body);
+    if (body[plain] == '"') {
+        text = std::string_view(body, plain);
         return true;
     }
+    const std::size_t length =
+        TextScan::escapedLength(std::string_view(body, static_cast<std::size_t>(m_textEnd - body)));
+    if (length == std::string_view::npos) {
+        return false;
+    }
+    return unescape(raw, length, text, use);
+}
+
+bool IndexReader::unescape(ondemand::raw_json_string raw, std::size_t length,
+                           std::string_view& text, Use use) {
     // Unescaping never lengthens a string; the unescaper writes in blocks past its end. A string
     // only checked is written into room that the next string reuses.
-    auto* room =
-        reinterpret_cast<std::uint8_t*>(m_kept.room(token.size(), simdjson::SIMDJSON_PADDING));
+    auto* room = reinterpret_cast<std::uint8_t*>(m_kept.room(length, simdjson::SIMDJSON_PADDING));
     auto* end = room;
     if (m_parser.unescape(raw, end).get(text) != simdjson::SUCCESS) {
         return false;
     }
     if (use == Use::Keep) {
-        const auto length = static_cast<std::size_t>(end - room);
+        const auto unescaped = static_cast<std::size_t>(end - room);
         if (m_writable == nullptr) {
-            text = m_kept.commit(length);
+            text = m_kept.commit(unescaped);
         } else {
             // Never longer than the escaped string, so it fits between the quotes.
-            char* own = m_writable + (token.data() + 1 - m_text);
-            std::memcpy(own, room, length);
-            text = std::string_view(own, length);
+            char* own = m_writable + (raw.raw() - m_text);
+            std::memcpy(own, room, unescaped);
+            text = std::string_view(own, unescaped);
         }
     }
     return true;
@@ -155,9 +170,7 @@ bool IndexReader::readArray(ondemand::array array, std::size_t depth) {
 bool IndexReader::readObject(ondemand::object object, std::size_t depth) {
     for (auto member : object) {
         ondemand::field field;
-        std::string_view key;
-        if (std::move(member).get(field) != simdjson::SUCCESS ||
-            field.unescaped_key().get(key) != simdjson::SUCCESS ||
+        if (std::move(member).get(field) != simdjson::SUCCESS || !readKey(field) ||
             !readValue(field.value(), depth + 1)) {
             return false;
         }
@@ -165,11 +178,23 @@ bool IndexReader::readObject(ondemand::object object, std::size_t depth) {
     return true;
 }
 
+bool IndexReader::readKey(ondemand::field& field) {
+    const char* body = field.key().raw();
+    if (body[TextScan::plainLength(body)] == '"') {
+        return true;
+    }
+    std::string_view key;
+    return TextScan::escapedLength(std::string_view(
+               body, static_cast<std::size_t>(m_textEnd - body))) != std::string_view::npos &&
+           field.unescaped_key().get(key) == simdjson::SUCCESS;
+}
+
 bool IndexReader::readValue(ondemand::value value, std::size_t depth) {
     ondemand::json_type type;
-    if (value.type().get(type) != simdjson::SUCCESS) {
-        return false;
-    }
+    return value.type().get(type) == simdjson::SUCCESS && readValue(value, type, depth);
+}
+
+bool IndexReader::readValue(ondemand::value value, ondemand::json_type type, std::size_t depth) {
     switch (type) {
     case ondemand::json_type::array: {
         ondemand::array array;
@@ -186,8 +211,13 @@ bool IndexReader::readValue(ondemand::value value, std::size_t depth) {
         return readString(value, text, Use::Check);
     }
     case ondemand::json_type::number: {
-        // As a double: any number nlohmann accepts is finite as one, a larger one is refused by
-        // both. simdjson also refuses an exponent too long for it, which may still be a finite
+        // Most numbers of an index are integers, which are read fastest as such.
+        std::int64_t integer = 0;
+        if (value.get_int64().get(integer) == simdjson::SUCCESS) {
+            return true;
+        }
+        // Else as a double: any number nlohmann accepts is finite as one, a larger one is refused
+        // by both. simdjson also refuses an exponent too long for it, which may still be a finite
         // number (a zero, or one that underflows to zero).
         double number = 0;
         if (value.get_double().get(number) == simdjson::SUCCESS) {
@@ -216,7 +246,7 @@ bool IndexReader::readRow(ondemand::value value, ItemIndexParser::Row& row) {
         return false;
     }
     if (type != ondemand::json_type::array) {
-        return readValue(value, 2);
+        return readValue(value, type, 2);
     }
     ondemand::array array;
     if (value.get_array().get(array) != simdjson::SUCCESS) {
@@ -232,10 +262,12 @@ bool IndexReader::readRow(ondemand::value value, ItemIndexParser::Row& row) {
         const bool handedOver =
             index < row.strings.size() || index == kFolderElement || index == kTrashedElement;
         ondemand::json_type fieldType;
-        if (!handedOver || field.type().get(fieldType) != simdjson::SUCCESS ||
-            fieldType != ondemand::json_type::string) {
+        if (field.type().get(fieldType) != simdjson::SUCCESS) {
+            return false;
+        }
+        if (!handedOver || fieldType != ondemand::json_type::string) {
             strings = strings && index >= row.strings.size();
-            if (!readValue(field, 3)) {
+            if (!readValue(field, fieldType, 3)) {
                 return false;
             }
         } else if (index < row.strings.size()) {
@@ -261,9 +293,6 @@ bool IndexReader::readRow(ondemand::value value, ItemIndexParser::Row& row) {
 
 bool parseRows(std::string_view text, std::size_t allocated,
                const ItemIndexParser::RowHandler& handler, char* writable) {
-    if (!TextScan::acceptable(text)) {
-        return false;
-    }
     // One byte order mark at the very start is tolerated, as the other reader does.
     const char* start = text.data(); // where `writable` points
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -279,7 +308,7 @@ bool parseRows(std::string_view text, std::size_t allocated,
         return false;
     }
     StringArena kept;
-    IndexReader reader(parser, kept, writable, start);
+    IndexReader reader(parser, kept, writable, start, text.data() + text.size());
     ItemIndexParser::Row row;
     for (auto element : array) {
         ondemand::value value;

@@ -26,82 +26,69 @@ long escapedUnit(std::string_view text, std::size_t digits) {
     return unit;
 }
 
-// Reads the escape whose backslash stands at `at`, unless an escape before took that backslash
-// (the second of an escaped backslash): `next` is where the next escape may start. False for an
-// escaped surrogate that is not half of a pair, or a \u escape without its four hex digits.
-bool escapeAcceptable(std::string_view text, std::size_t at, std::size_t& next) {
-    if (at < next) {
-        return true;
-    }
+// The length of the escape whose backslash stands at `at`, or 0 for an escaped surrogate that is
+// not half of a pair or a \u escape without its four hex digits. Any other escaped character
+// (a quote or a backslash among them) takes two bytes; the unescaper judges which are allowed.
+std::size_t escapeLength(std::string_view text, std::size_t at) {
     if (at + 1 >= text.size() || text[at + 1] != 'u') {
-        next = at + 2; // the escaped character, a backslash or a quote among them
-        return true;
+        return 2;
     }
     const long unit = escapedUnit(text, at + 2);
-    next = at + 6;
     if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) {
-        return false;
+        return 0;
     }
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-        const std::size_t low = next;
-        const long lowUnit = low + 1 < text.size() && text[low] == '\\' && text[low + 1] == 'u'
-                                 ? escapedUnit(text, low + 2)
-                                 : -1;
-        next = low + 6;
-        return lowUnit >= 0xDC00 && lowUnit <= 0xDFFF;
+    if (unit < 0xD800 || unit > 0xDBFF) {
+        return 6;
     }
-    return true;
+    const std::size_t low = at + 6;
+    const long lowUnit = low + 1 < text.size() && text[low] == '\\' && text[low + 1] == 'u'
+                             ? escapedUnit(text, low + 2)
+                             : -1;
+    return lowUnit >= 0xDC00 && lowUnit <= 0xDFFF ? 12 : 0;
 }
 
 } // namespace
 
-bool TextScan::acceptable(std::string_view text) {
-    const char* data = text.data();
-    const std::size_t size = text.size();
-    std::size_t at = 0;
-    std::size_t next = 0;
+std::size_t TextScan::plainLength(const char* body) {
 #if defined(__SSE2__)
-    // Sixteen bytes at a time; most blocks hold neither byte and cost two comparisons.
+    // Sixteen bytes at a time: most strings of an index end within one or two blocks.
+    const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i zero = _mm_setzero_si128();
-    for (; at + 16 <= size; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, zero)) != 0) {
-            return false;
-        }
-        auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backslash)));
-        for (; found != 0; found &= found - 1) {
-            const std::size_t place = at + static_cast<std::size_t>(std::countr_zero(found));
-            if (!escapeAcceptable(text, place, next)) {
-                return false;
-            }
+    for (std::size_t at = 0;; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(body + at));
+        const __m128i ends =
+            _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, zero));
+        const auto found = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(ends, _mm_cmpeq_epi8(block, backslash))));
+        if (found != 0) {
+            return at + static_cast<std::size_t>(std::countr_zero(found));
         }
     }
+#else
+    std::size_t at = 0;
+    while (body[at] != '"' && body[at] != '\\' && body[at] != '\0') {
+        ++at;
+    }
+    return at;
 #endif
-    for (; at < size; ++at) {
-        if (data[at] == '\0' || (data[at] == '\\' && !escapeAcceptable(text, at, next))) {
-            return false;
-        }
-    }
-    return true;
 }
 
-bool TextScan::hasBackslash(const char* data, std::size_t size) {
-#if defined(__SSE2__)
-    const __m128i backslash = _mm_set1_epi8('\\');
-    for (std::size_t at = 0; at < size; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backslash)));
-        // Only the bytes of the string count, not those read after it.
-        if (size - at < 16) {
-            found &= (1U << (size - at)) - 1;
+std::size_t TextScan::escapedLength(std::string_view rest) {
+    std::size_t at = 0;
+    while (at < rest.size()) {
+        at += plainLength(rest.data() + at);
+        if (at >= rest.size()) {
+            break;
         }
-        if (found != 0) {
-            return true;
+        if (rest[at] == '"') {
+            return at;
         }
+        const std::size_t escape = escapeLength(rest, at);
+        if (escape == 0) {
+            return std::string_view::npos;
+        }
+        at += escape;
     }
-    return false;
-#else
-    return std::string_view(data, size).find('\\') != std::string_view::npos;
-#endif
+    return std::string_view::npos;
 }
