@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -98,6 +100,70 @@ int openBeneath(int folder, const std::string& relative, FileReader::Resolution 
     return openComponentWise(folder, *parts);
 }
 
+// Files at least this large are read by several threads at once, each into its own part of the
+// storage: most of the time a large read takes goes into giving the process fresh pages, which
+// the kernel does for several threads in parallel.
+constexpr std::size_t kParallelReadBytes = std::size_t{4} << 20;
+constexpr unsigned kMaxReadThreads = 4;
+
+// Reads the first `size` bytes of `file` into `buffer`, a part per thread, and leaves the file's
+// offset after them. Returns how many bytes from the start were read without a gap (fewer than
+// `size` when the file shrank meanwhile, or the threads could not be started), or -1 when a read
+// failed.
+long readInParallel(int file, char* buffer, std::size_t size) {
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMaxReadThreads);
+    // Parts of whole pages, so that no two threads write to the same page.
+    constexpr std::size_t kPage = 4096;
+    const std::size_t part = (size / threads + kPage - 1) / kPage * kPage;
+    const std::size_t parts = (size + part - 1) / part;
+    std::vector<long> counts(parts, 0);
+    const auto readPart = [&](std::size_t index) {
+        const std::size_t from = index * part;
+        const std::size_t to = std::min(size, from + part);
+        std::size_t at = from;
+        while (at < to) {
+            const ssize_t count = ::pread(file, buffer + at, to - at, static_cast<off_t>(at));
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0) {
+                counts[index] = -1;
+                return;
+            }
+            if (count == 0) {
+                break;
+            }
+            at += static_cast<std::size_t>(count);
+        }
+        counts[index] = static_cast<long>(at - from);
+    };
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            for (std::size_t index = 1; index < parts; ++index) {
+                helpers.emplace_back(readPart, index);
+            }
+        } catch (const std::system_error&) {
+            // Without a thread, its part is left for the sequential read after.
+        }
+        readPart(0);
+    }
+    long contiguous = 0;
+    for (std::size_t index = 0; index < parts; ++index) {
+        if (counts[index] < 0) {
+            return -1;
+        }
+        contiguous += counts[index];
+        if (static_cast<std::size_t>(counts[index]) < std::min(part, size - index * part)) {
+            break;
+        }
+    }
+    if (::lseek(file, contiguous, SEEK_SET) != contiguous) {
+        return -1;
+    }
+    return contiguous;
+}
+
 // Reads the whole regular file behind `file`. With `padding`, the string's storage goes on for
 // that many zero bytes after its end.
 std::expected<std::string, FileReader::ReadError>
@@ -125,6 +191,14 @@ readDescriptor(const FileDescriptor& file, std::size_t maxSize, std::size_t padd
     // (for an index of many megabytes that would be a pass over the memory of its own). Once
     // the file has ended, the rest of the storage, the padding among it, is zeroed.
     const auto readInto = [&](char* buffer, std::size_t storage) {
+        if (filled == 0 && room > kParallelReadBytes) {
+            const long read = readInParallel(file.get(), buffer, room - 1);
+            if (read < 0) {
+                failed = true;
+                return filled;
+            }
+            filled = static_cast<std::size_t>(read);
+        }
         while (filled < room) {
             const ssize_t count = ::read(file.get(), buffer + filled, room - filled);
             if (count < 0 && errno == EINTR) {

@@ -51,6 +51,24 @@ TEST(FileReader, LeavesTheAskedPaddingOfZerosAfterTheContents) {
     EXPECT_FALSE(FileReader::readAll(directory.write("cap.js", "abcde").string(), 4, 64));
 }
 
+TEST(FileReader, ReadsALargeFileInPartsEachInItsPlace) {
+    // Large files are read by several threads, each into its own part of the storage: every
+    // byte here differs from its neighbours, so a part read into the wrong place shows.
+    const TempDir directory;
+    for (const std::size_t size : {(std::size_t{4} << 20) + 1, (std::size_t{13} << 20) + 4099}) {
+        std::string contents(size, '\0');
+        for (std::size_t at = 0; at < size; ++at) {
+            contents[at] = static_cast<char>((at * 2654435761U) >> 13);
+        }
+        const auto read =
+            FileReader::readAll(directory.write("large.js", contents).string(), 64 << 20, 64);
+        ASSERT_TRUE(read) << size;
+        EXPECT_TRUE(*read == contents) << size;
+        ASSERT_GE(read->capacity() - read->size(), 64U) << size;
+        EXPECT_EQ(std::string_view(read->data() + read->size(), 64), std::string(64, '\0'));
+    }
+}
+
 TEST(FileReader, RefusesWhatIsNotARegularFileWithoutBlocking) {
     const TempDir directory;
     const auto fifo = directory.path() / "fifo";
