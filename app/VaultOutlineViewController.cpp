@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -63,6 +64,23 @@ std::uint64_t titleWord(std::string_view all, const SortKey& key, std::size_t fr
     return word;
 }
 
+// The first seven bytes of `title` as a number that orders as they do, zero-padded: the highest
+// byte is left for the category. Taken as the title is added, while its bytes are at hand.
+std::uint64_t leadingBytes(std::string_view title) {
+    std::uint64_t word = 0;
+    if (title.size() >= sizeof word) {
+        std::memcpy(&word, title.data(), sizeof word);
+        if constexpr (std::endian::native == std::endian::little) {
+            word = std::byteswap(word);
+        }
+    } else {
+        for (std::size_t at = 0; at < title.size(); ++at) {
+            word |= std::uint64_t{static_cast<unsigned char>(title[at])} << (56 - 8 * at);
+        }
+    }
+    return word >> 8;
+}
+
 // Between two members whose titles tie, zero-padded, on their first `from` bytes: the bytes
 // after those, then the length. A title of `from` bytes or fewer is then a beginning of the
 // other, and the shorter orders first.
@@ -79,11 +97,48 @@ bool restBefore(std::string_view all, const SortKey& a, const SortKey& b, std::s
 
 using KeyIterator = std::vector<SortKey>::iterator;
 
+// A stable sort by the key alone, a byte at a time from the lowest (LSD radix sort), with
+// `scratch` as room for a copy. A comparison sort of a hundred thousand keys took longer than
+// reading all the items; this takes a few passes over the keys, and a byte that all keys share
+// costs no pass.
+void radixSort(std::span<SortKey> keys, std::vector<SortKey>& scratch) {
+    constexpr std::size_t kBytes = sizeof(std::uint64_t);
+    std::array<std::array<std::size_t, 256>, kBytes> counts{};
+    for (const SortKey& key : keys) {
+        for (std::size_t byte = 0; byte < kBytes; ++byte) {
+            ++counts[byte][(key.key >> (8 * byte)) & 0xFFU];
+        }
+    }
+    if (scratch.size() < keys.size()) {
+        scratch.resize(keys.size());
+    }
+    SortKey* from = keys.data();
+    SortKey* to = scratch.data();
+    for (std::size_t byte = 0; byte < kBytes; ++byte) {
+        auto& count = counts[byte];
+        if (std::ranges::find(count, keys.size()) != count.end()) {
+            continue;
+        }
+        std::size_t start = 0;
+        for (auto& slot : count) {
+            start += std::exchange(slot, start);
+        }
+        for (const SortKey* key = from; key != from + keys.size(); ++key) {
+            to[count[(key->key >> (8 * byte)) & 0xFFU]++] = *key;
+        }
+        std::swap(from, to);
+    }
+    if (from != keys.data()) {
+        std::copy(from, from + keys.size(), keys.data());
+    }
+}
+
 // Puts in order a run of members of one category whose titles tie on their first `from` bytes,
 // the run in its place order: eight bytes further at a time, each step a sort of numbers, so
 // that long shared beginnings cost no byte-by-byte comparison. Past a few steps (a title far
 // longer than any real one) the rest of the titles are compared at once.
-void sortTies(std::string_view all, KeyIterator begin, KeyIterator end, std::size_t from) {
+void sortTies(std::string_view all, KeyIterator begin, KeyIterator end, std::size_t from,
+              std::vector<SortKey>& scratch) {
     constexpr std::size_t kWordBytes = 64;
     if (from >= kKeyBytes + kWordBytes) {
         std::stable_sort(begin, end, [all, from](const SortKey& a, const SortKey& b) {
@@ -100,11 +155,16 @@ void sortTies(std::string_view all, KeyIterator begin, KeyIterator end, std::siz
         }
         key->key = titleWord(all, *key, from);
     }
-    // Equal titles, the most common ties, stand in place order already.
+    // Equal titles, the most common ties, stand in place order already. A run stands in place
+    // order, so a stable sort by the key alone puts it in order; a long one by radix.
     const auto before = [](const SortKey& a, const SortKey& b) {
         return std::tie(a.key, a.position) < std::tie(b.key, b.position);
     };
-    if (!std::is_sorted(begin, end, before)) {
+    constexpr std::ptrdiff_t kRadixRun = 256;
+    if (std::is_sorted(begin, end, before)) {
+    } else if (end - begin >= kRadixRun) {
+        radixSort(std::span(begin, end), scratch);
+    } else {
         std::sort(begin, end, before);
     }
     const std::size_t next = from + sizeof(std::uint64_t);
@@ -116,7 +176,7 @@ void sortTies(std::string_view all, KeyIterator begin, KeyIterator end, std::siz
         }
         if (runEnd - run > 1) {
             if (longest > next) {
-                sortTies(all, run, runEnd, next);
+                sortTies(all, run, runEnd, next, scratch);
             } else {
                 std::sort(run, runEnd, [](const SortKey& a, const SortKey& b) {
                     return std::tie(a.length, a.position) < std::tie(b.length, b.position);
@@ -124,34 +184,6 @@ void sortTies(std::string_view all, KeyIterator begin, KeyIterator end, std::siz
             }
         }
         run = runEnd;
-    }
-}
-
-// A stable sort by the key alone, a byte at a time from the lowest (LSD radix sort). A
-// comparison sort of a hundred thousand keys took longer than reading all the items; this
-// takes a few passes over the keys, and a byte that all keys share costs no pass.
-void radixSort(std::vector<SortKey>& keys) {
-    constexpr std::size_t kBytes = sizeof(std::uint64_t);
-    std::array<std::array<std::size_t, 256>, kBytes> counts{};
-    for (const SortKey& key : keys) {
-        for (std::size_t byte = 0; byte < kBytes; ++byte) {
-            ++counts[byte][(key.key >> (8 * byte)) & 0xFFU];
-        }
-    }
-    std::vector<SortKey> sorted(keys.size());
-    for (std::size_t byte = 0; byte < kBytes; ++byte) {
-        auto& count = counts[byte];
-        if (std::ranges::find(count, keys.size()) != count.end()) {
-            continue;
-        }
-        std::size_t start = 0;
-        for (auto& slot : count) {
-            start += std::exchange(slot, start);
-        }
-        for (const SortKey& key : keys) {
-            sorted[count[(key.key >> (8 * byte)) & 0xFFU]++] = key;
-        }
-        keys.swap(sorted);
     }
 }
 
@@ -188,10 +220,7 @@ public:
     template <typename Category> void apply(const std::vector<Category*>& categories) {
         m_titles.append(kTitlesTail, '\0');
         const std::string_view all = m_titles;
-        // The first seven bytes of each title: the highest byte is left for the category.
-        for (SortKey& key : m_keys) {
-            key.key = titleWord(all, key, 0) >> 8;
-        }
+        std::vector<SortKey> scratch;
         // First by category and the titles' first bytes, ties left in their place; then each run
         // of ties by the rest of its titles. More categories than the top byte holds happen only
         // in a damaged vault: a comparison sort then.
@@ -199,7 +228,7 @@ public:
             for (SortKey& key : m_keys) {
                 key.key |= std::uint64_t{key.category} << kCategoryShift;
             }
-            radixSort(m_keys);
+            radixSort(m_keys, scratch);
         } else {
             std::ranges::sort(m_keys, [](const SortKey& a, const SortKey& b) {
                 return std::tie(a.category, a.key, a.position) <
@@ -211,7 +240,7 @@ public:
                 return key.category == run->category && key.key == run->key;
             });
             if (end - run > 1) {
-                sortTies(all, run, end, kKeyBytes);
+                sortTies(all, run, end, kKeyBytes, scratch);
             }
             run = end;
         }
@@ -244,7 +273,7 @@ private:
     std::string m_titles;
     std::vector<SortKey> m_keys;
     void addKey(std::uint32_t category, std::string_view title) {
-        m_keys.push_back({0, static_cast<std::uint32_t>(m_titles.size()),
+        m_keys.push_back({leadingBytes(title), static_cast<std::uint32_t>(m_titles.size()),
                           static_cast<std::uint32_t>(title.size()),
                           static_cast<std::uint32_t>(m_keys.size()), category});
         m_titles += title;
