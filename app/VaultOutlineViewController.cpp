@@ -2,6 +2,7 @@
 
 #include "app/VaultViewController.h"
 #include "toolkit/OutlineView.h"
+#include "vault/Parallel.h"
 #include "vault/VaultItem.h"
 
 #include <algorithm>
@@ -235,41 +236,80 @@ public:
                        std::tie(b.category, b.key, b.position);
             });
         }
-        for (auto run = m_keys.begin(); run != m_keys.end();) {
-            const auto end = std::find_if_not(run + 1, m_keys.end(), [&run](const SortKey& key) {
-                return key.category == run->category && key.key == run->key;
-            });
-            if (end - run > 1) {
-                sortTies(all, run, end, kKeyBytes, scratch);
-            }
-            run = end;
-        }
-        std::vector<std::size_t> counts(categories.size());
-        for (const SortKey& key : m_keys) {
-            ++counts[key.category];
+        // The runs of ties and then the handing out, for a large outline in parts at once (see
+        // Parallel): each part a range of keys that ends between two runs.
+        constexpr std::size_t kParallelKeys = 16384;
+        const std::vector<std::size_t> bounds =
+            partBounds(m_keys.size() >= kParallelKeys ? Parallel::parts() : 1);
+        const std::size_t parts = bounds.size() - 1;
+        Parallel::run(parts, [&](std::size_t part) {
+            std::vector<SortKey> partScratch;
+            sortRuns(all, m_keys.begin() + static_cast<std::ptrdiff_t>(bounds[part]),
+                     m_keys.begin() + static_cast<std::ptrdiff_t>(bounds[part + 1]),
+                     part == 0 ? scratch : partScratch);
+        });
+        // The keys stand grouped by category: each category's members fill its array from the
+        // place of its first key on.
+        std::vector<std::size_t> firsts(categories.size(), 0);
+        std::vector<std::size_t> counts(categories.size(), 0);
+        for (std::size_t index = m_keys.size(); index-- > 0;) {
+            firsts[m_keys[index].category] = index;
+            ++counts[m_keys[index].category];
         }
         for (std::size_t index = 0; index < categories.size(); ++index) {
-            auto& members = categories[index]->items();
-            members.reserve(members.size() + counts[index]);
+            categories[index]->items().resize(counts[index]);
         }
-        // The members are taken in sorted order, from all over their array: asking for each a
-        // few keys ahead lets the waits for memory overlap.
-        constexpr std::size_t kAhead = 16;
-        for (std::size_t index = 0; index < m_keys.size(); ++index) {
-            if (index + kAhead < m_keys.size()) {
-                __builtin_prefetch(&member(m_keys[index + kAhead].position));
+        Parallel::run(parts, [&](std::size_t part) {
+            // The members are taken in sorted order, from all over their array: asking for each
+            // a few keys ahead lets the waits for memory overlap.
+            constexpr std::size_t kAhead = 16;
+            for (std::size_t index = bounds[part]; index < bounds[part + 1]; ++index) {
+                if (index + kAhead < bounds[part + 1]) {
+                    __builtin_prefetch(&member(m_keys[index + kAhead].position));
+                }
+                const SortKey& key = m_keys[index];
+                ItemSlot& slot = categories[key.category]->items()[index - firsts[key.category]];
+                if (key.position < m_present.size()) {
+                    slot = std::move(m_present[key.position]);
+                } else {
+                    slot = member(key.position);
+                }
             }
-            const SortKey& key = m_keys[index];
-            auto& members = categories[key.category]->items();
-            if (key.position < m_present.size()) {
-                members.push_back(std::move(m_present[key.position]));
-            } else {
-                members.push_back(member(key.position));
-            }
-        }
+        });
     }
 
 private:
+    static bool sameRun(const SortKey& a, const SortKey& b) {
+        return a.category == b.category && a.key == b.key;
+    }
+    // Puts each run of ties among [begin, end) in order.
+    static void sortRuns(std::string_view all, KeyIterator begin, KeyIterator end,
+                         std::vector<SortKey>& scratch) {
+        for (auto run = begin; run != end;) {
+            const auto runEnd = std::find_if_not(
+                run + 1, end, [&run](const SortKey& key) { return sameRun(key, *run); });
+            if (runEnd - run > 1) {
+                sortTies(all, run, runEnd, kKeyBytes, scratch);
+            }
+            run = runEnd;
+        }
+    }
+    // The bounds of `parts` ranges of about as many keys, none of them within a run of ties:
+    // parts + 1 places, from 0 to the number of keys.
+    std::vector<std::size_t> partBounds(std::size_t parts) const {
+        std::vector<std::size_t> bounds{0};
+        for (std::size_t part = 1; part < parts; ++part) {
+            std::size_t bound = std::max(bounds.back(), m_keys.size() * part / parts);
+            while (bound > 0 && bound < m_keys.size() &&
+                   sameRun(m_keys[bound - 1], m_keys[bound])) {
+                ++bound;
+            }
+            bounds.push_back(bound);
+        }
+        bounds.push_back(m_keys.size());
+        return bounds;
+    }
+
     std::string m_titles;
     std::vector<SortKey> m_keys;
     void addKey(std::uint32_t category, std::string_view title) {

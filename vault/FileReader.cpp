@@ -1,6 +1,7 @@
 #include "vault/FileReader.h"
 
 #include "vault/Openat2.h"
+#include "vault/Parallel.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,8 +11,6 @@
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -100,21 +99,17 @@ int openBeneath(int folder, const std::string& relative, FileReader::Resolution 
     return openComponentWise(folder, *parts);
 }
 
-// Files at least this large are read by several threads at once, each into its own part of the
-// storage: most of the time a large read takes goes into giving the process fresh pages, which
-// the kernel does for several threads in parallel.
+// Files at least this large are read in parts at once, each into its own part of the storage:
+// most of the time a large read takes goes into giving the process fresh pages (see Parallel).
 constexpr std::size_t kParallelReadBytes = std::size_t{4} << 20;
-constexpr unsigned kMaxReadThreads = 4;
 
-// Reads the first `size` bytes of `file` into `buffer`, a part per thread, and leaves the file's
+// Reads the first `size` bytes of `file` into `buffer`, in parts at once, and leaves the file's
 // offset after them. Returns how many bytes from the start were read without a gap (fewer than
-// `size` when the file shrank meanwhile, or the threads could not be started), or -1 when a read
-// failed.
+// `size` when the file shrank meanwhile), or -1 when a read failed.
 long readInParallel(int file, char* buffer, std::size_t size) {
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMaxReadThreads);
     // Parts of whole pages, so that no two threads write to the same page.
     constexpr std::size_t kPage = 4096;
-    const std::size_t part = (size / threads + kPage - 1) / kPage * kPage;
+    const std::size_t part = (size / Parallel::parts() + kPage - 1) / kPage * kPage;
     const std::size_t parts = (size + part - 1) / part;
     std::vector<long> counts(parts, 0);
     const auto readPart = [&](std::size_t index) {
@@ -137,17 +132,7 @@ long readInParallel(int file, char* buffer, std::size_t size) {
         }
         counts[index] = static_cast<long>(at - from);
     };
-    {
-        std::vector<std::jthread> helpers;
-        try {
-            for (std::size_t index = 1; index < parts; ++index) {
-                helpers.emplace_back(readPart, index);
-            }
-        } catch (const std::system_error&) {
-            // Without a thread, its part is left for the sequential read after.
-        }
-        readPart(0);
-    }
+    Parallel::run(parts, readPart);
     long contiguous = 0;
     for (std::size_t index = 0; index < parts; ++index) {
         if (counts[index] < 0) {

@@ -192,6 +192,44 @@ TEST_F(Outline, SortsLongTitlesInManyCategoriesLikeAStableBytewiseSort) {
     }
 }
 
+// A large outline is sorted in parts at once: ties far longer than the parts are (one title
+// shared by a thousand members), short and long titles, and a category much larger than the rest.
+TEST_F(Outline, SortsALargeOutlineInPartsLikeAStableBytewiseSort) {
+    std::uint32_t state = 2024;
+    const auto next = [&state](std::uint32_t below) {
+        state = state * 1103515245U + 12345U;
+        return (state >> 8) % below;
+    };
+    std::vector<std::shared_ptr<VaultItem>> added;
+    for (int index = 0; index < 60000; ++index) {
+        std::string title;
+        switch (next(4)) {
+        case 0:
+            title = "Same title for many";
+            break;
+        case 1:
+            title = std::string(1 + next(9), 'a');
+            break;
+        default:
+            title = "Account at a shared beginning " + std::to_string(next(5000));
+        }
+        std::string type = "T";
+        type += std::to_string(next(8) < 5 ? 0 : next(4));
+        added.push_back(item(type, title));
+    }
+    m_controller->addItems(added);
+    std::size_t members = 0;
+    for (const auto& [type, category] : m_controller->items()) {
+        std::vector<std::shared_ptr<VaultItem>> expected;
+        std::ranges::copy_if(added, std::back_inserter(expected),
+                             [&type](const auto& each) { return each->type() == type; });
+        std::ranges::stable_sort(expected, {}, [](const auto& each) { return each->title(); });
+        EXPECT_TRUE(category.items() == expected) << type;
+        members += category.items().size();
+    }
+    EXPECT_EQ(members, added.size());
+}
+
 TEST_F(Outline, AnswersTheDataSourceQuestions) {
     const auto single = item("A", "only");
     m_controller->addItems({single});

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <thread>
+#include <vector>
+
+// Work split into parts that run at once, for the few steps whose time goes mostly into memory
+// the kernel gives out page by page (reading a large index, sorting a large outline): it does so
+// for several threads in parallel.
+class Parallel {
+public:
+    Parallel() = delete;
+
+    // How many parts such a step splits into: a few, never more than the processors.
+    static std::size_t parts() {
+        constexpr unsigned kMostParts = 4;
+        return std::clamp(std::thread::hardware_concurrency(), 1U, kMostParts);
+    }
+
+    // Runs `work(part)` for every part from 0 to `count` - 1: part 0 on the calling thread, each
+    // other on a thread of its own. A part whose thread cannot be started runs on the calling
+    // thread after part 0. Returns once every part has run. `work` must not throw.
+    template <typename Work> static void run(std::size_t count, const Work& work) {
+        std::vector<std::jthread> helpers;
+        std::size_t started = 1;
+        try {
+            helpers.reserve(count > 0 ? count - 1 : 0);
+            for (; started < count; ++started) {
+                helpers.emplace_back([&work, part = started] { work(part); });
+            }
+        } catch (const std::exception&) {
+            // Left to this thread below.
+        }
+        if (count > 0) {
+            work(0);
+        }
+        for (std::size_t part = started; part < count; ++part) {
+            work(part);
+        }
+    }
+};
