@@ -52,9 +52,36 @@ void jsonParse(benchmark::State& state) {
     setRowCounters(state, text->size());
 }
 
-// simdjson's on-demand walk over contents.js, already in memory and padded: each row's first four
-// strings read, the rest of the row skipped unchecked, nothing kept. One parser for all
-// iterations, its buffers already made, as a reader of many files would keep it.
+// simdjson's on-demand walk over the rows of `padded`: each row's first four strings read, the
+// rest of the row skipped unchecked, nothing kept. The bytes of the strings read, or nothing when
+// simdjson refuses the text.
+std::optional<std::size_t> walkRows(simdjson::ondemand::parser& parser,
+                                    const simdjson::padded_string& padded) {
+    std::size_t bytes = 0;
+    simdjson::ondemand::document document;
+    simdjson::ondemand::array array;
+    if (parser.iterate(padded).get(document) != simdjson::SUCCESS ||
+        document.get_array().get(array) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    for (auto row : array) {
+        simdjson::ondemand::array fields;
+        if (row.get_array().get(fields) != simdjson::SUCCESS) {
+            return std::nullopt;
+        }
+        std::size_t index = 0;
+        for (auto field : fields) {
+            std::string_view string;
+            if (index++ < 4 && field.get_string().get(string) == simdjson::SUCCESS) {
+                bytes += string.size();
+            }
+        }
+    }
+    return bytes;
+}
+
+// The walk over contents.js, already in memory and padded. One parser for all iterations, its
+// buffers already made, as a reader of many files would keep it.
 void simdjsonWalk(benchmark::State& state) {
     const auto text = FileReader::readAll(BenchVault::withIndexRows(rows(state)).contentsPath());
     if (!text) {
@@ -64,29 +91,39 @@ void simdjsonWalk(benchmark::State& state) {
     const simdjson::padded_string padded(*text);
     simdjson::ondemand::parser parser;
     for (auto _ : state) {
-        std::size_t bytes = 0;
-        simdjson::ondemand::document document;
-        simdjson::ondemand::array array;
-        if (parser.iterate(padded).get(document) != simdjson::SUCCESS ||
-            document.get_array().get(array) != simdjson::SUCCESS) {
+        const auto bytes = walkRows(parser, padded);
+        if (!bytes) {
             state.SkipWithError("simdjson refuses contents.js");
             break;
         }
-        for (auto row : array) {
-            simdjson::ondemand::array fields;
-            if (row.get_array().get(fields) != simdjson::SUCCESS) {
-                state.SkipWithError("a row is no array");
-                break;
-            }
-            std::size_t index = 0;
-            for (auto field : fields) {
-                std::string_view string;
-                if (index++ < 4 && field.get_string().get(string) == simdjson::SUCCESS) {
-                    bytes += string.size();
-                }
-            }
+        benchmark::DoNotOptimize(*bytes);
+    }
+    setRowCounters(state, text->size());
+}
+
+// The same walk with a parser made in each iteration, on memory handed back to the system
+// before it, as loadContents has it: the parser's buffers (4 bytes per structural character)
+// are then fresh pages.
+void simdjsonWalkFreshParser(benchmark::State& state) {
+    const auto text = FileReader::readAll(BenchVault::withIndexRows(rows(state)).contentsPath());
+    if (!text) {
+        state.SkipWithError("contents.js cannot be read");
+        return;
+    }
+    const simdjson::padded_string padded(*text);
+    std::optional<simdjson::ondemand::parser> parser;
+    for (auto _ : state) {
+        state.PauseTiming();
+        parser.reset();
+        releaseFreedMemory();
+        state.ResumeTiming();
+        parser.emplace();
+        const auto bytes = walkRows(*parser, padded);
+        if (!bytes) {
+            state.SkipWithError("simdjson refuses contents.js");
+            break;
         }
-        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(*bytes);
     }
     setRowCounters(state, text->size());
 }
@@ -147,6 +184,9 @@ void loadContents(benchmark::State& state) {
 
 BENCHMARK(jsonParse)->Name("Index/JsonParse")->Apply(IndexRowCounts::apply);
 BENCHMARK(simdjsonWalk)->Name("Index/SimdjsonWalk")->Apply(IndexRowCounts::apply);
+BENCHMARK(simdjsonWalkFreshParser)
+    ->Name("Index/SimdjsonWalkFreshParser")
+    ->Apply(IndexRowCounts::apply);
 BENCHMARK(nlohmannRowReader)->Name("Index/NlohmannRowReader")->Apply(IndexRowCounts::apply);
 BENCHMARK(loadContents)->Name("Index/loadContents")->Apply(IndexRowCounts::apply);
 
@@ -157,6 +197,8 @@ BENCHMARK(loadContents)->Name("Index/loadContents")->Apply(IndexRowCounts::apply
                               "Index/loadContents/" + n, "Index/JsonParse/" + n, "<= 0.2");
     MarkdownSummary::addRatio("loadContents / simdjson walk, " + n + " rows",
                               "Index/loadContents/" + n, "Index/SimdjsonWalk/" + n, "<= 2");
+    MarkdownSummary::addRatio("loadContents / simdjson walk with a fresh parser, " + n + " rows",
+                              "Index/loadContents/" + n, "Index/SimdjsonWalkFreshParser/" + n);
     MarkdownSummary::addRatio("loadContents / nlohmann row reader, " + small + " rows",
                               "Index/loadContents/" + small, "Index/NlohmannRowReader/" + small,
                               "<= 1");
