@@ -39,6 +39,8 @@ struct SortKey {
 };
 
 constexpr std::size_t kKeyBytes = 7;
+// From this many members on, the sort works in parts at once (see Parallel).
+constexpr std::size_t kParallelKeys = 16384;
 constexpr std::size_t kCategoryShift = 8 * kKeyBytes;
 constexpr std::size_t kRadixCategories = 256;
 
@@ -96,13 +98,26 @@ bool restBefore(std::string_view all, const SortKey& a, const SortKey& b, std::s
     return a.length < b.length;
 }
 
-using KeyIterator = std::vector<SortKey>::iterator;
+// Leaves the keys it makes unwritten: the arrays of keys are made to their size at once and then
+// written whole, in parts at once (see Parallel); zeroing them first would be a pass of its own
+// over fresh memory, on one thread.
+template <typename T> struct UnwrittenAllocator : std::allocator<T> {
+    UnwrittenAllocator() = default;
+    template <typename U> UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+    template <typename U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <typename U, typename... Arguments>
+    void construct(U* place, Arguments&&... arguments) {
+        ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+    }
+};
+using Keys = std::vector<SortKey, UnwrittenAllocator<SortKey>>;
+using KeyIterator = Keys::iterator;
 
 // A stable sort by the key alone, a byte at a time from the lowest (LSD radix sort), with
 // `scratch` as room for a copy. A comparison sort of a hundred thousand keys took longer than
 // reading all the items; this takes a few passes over the keys, and a byte that all keys share
 // costs no pass.
-void radixSort(std::span<SortKey> keys, std::vector<SortKey>& scratch) {
+void radixSort(std::span<SortKey> keys, Keys& scratch) {
     constexpr std::size_t kBytes = sizeof(std::uint64_t);
     std::array<std::array<std::size_t, 256>, kBytes> counts{};
     for (const SortKey& key : keys) {
@@ -139,7 +154,7 @@ void radixSort(std::span<SortKey> keys, std::vector<SortKey>& scratch) {
 // that long shared beginnings cost no byte-by-byte comparison. Past a few steps (a title far
 // longer than any real one) the rest of the titles are compared at once.
 void sortTies(std::string_view all, KeyIterator begin, KeyIterator end, std::size_t from,
-              std::vector<SortKey>& scratch) {
+              Keys& scratch) {
     constexpr std::size_t kWordBytes = 64;
     if (from >= kKeyBytes + kWordBytes) {
         std::stable_sort(begin, end, [all, from](const SortKey& a, const SortKey& b) {
@@ -188,6 +203,22 @@ void sortTies(std::string_view all, KeyIterator begin, KeyIterator end, std::siz
     }
 }
 
+// An item and the strings it views lie apart (a loaded vault's items in its storage's blocks,
+// their strings in the index text, 15 MB for 100,000 rows): read one after the other, every item
+// waits for memory two or three times. Asking for them a few items ahead lets the waits overlap:
+// first the item, then, once it has arrived, the strings it points to.
+void prefetchAhead(const std::vector<ItemSlot>& items, std::size_t index) {
+    constexpr std::size_t kAhead = 16;
+    if (index + 2 * kAhead < items.size()) {
+        __builtin_prefetch(items[index + 2 * kAhead].get());
+    }
+    if (index + kAhead < items.size()) {
+        const VaultItem& next = *items[index + kAhead];
+        __builtin_prefetch(next.type().data());
+        __builtin_prefetch(next.title().data());
+    }
+}
+
 // Puts the members of all categories in order at once: bytewise by title, equal titles in their
 // present order (a stable sort). Comparing through the items themselves touches a cache line of
 // a different heap block at every step, which for tens of thousands of items made the sort the
@@ -202,8 +233,6 @@ public:
         const std::size_t members = present + added.size();
         m_keys.reserve(members);
         m_present.reserve(present);
-        constexpr std::size_t kTypicalTitle = 32;
-        m_titles.reserve(members * kTypicalTitle + kTitlesTail);
     }
 
     // A member a category held, of the category numbered `category` (numbered from 0 up). All
@@ -212,16 +241,85 @@ public:
         addKey(category, member->title());
         m_present.push_back(std::move(member));
     }
-    // The next member of `added`, in its order, of the category numbered `category`.
-    void addNext(std::uint32_t category) {
-        addKey(category, m_added[m_keys.size() - m_present.size()]->title());
+    // Every member of `added`, in its order, after the present ones. `numberOf(type)` numbers
+    // the category of a type, making it if there is none yet; it is called on this thread, each
+    // type once, in the order the types first appear. For a large vault in parts at once (see
+    // Parallel): each part first notes the types of its members and the length of their titles,
+    // then, once every type has its number, writes its members' keys and titles in its own place.
+    template <typename NumberOf> void addAdded(const NumberOf& numberOf) {
+        const std::size_t count = m_added.size();
+        const std::size_t parts = count >= kParallelKeys ? Parallel::parts() : 1;
+        const auto partBegin = [count, parts](std::size_t part) {
+            return count * part / parts;
+        };
+        struct PartTypes {
+            std::vector<std::string_view> types;
+            std::vector<std::uint32_t> numbers;
+            std::size_t titleBytes = 0;
+        };
+        std::vector<PartTypes> found(parts);
+        std::vector<std::uint32_t, UnwrittenAllocator<std::uint32_t>> localNumbers(count);
+        Parallel::run(parts, [&](std::size_t part) {
+            PartTypes& types = found[part];
+            std::string_view current;
+            std::uint32_t currentNumber = 0;
+            for (std::size_t index = partBegin(part); index < partBegin(part + 1); ++index) {
+                prefetchAhead(m_added, index);
+                const VaultItem& item = *m_added[index];
+                const std::string_view type = item.type();
+                // A vault's rows come in no order of type, but most vaults hold few types.
+                if (types.types.empty() || type != current) {
+                    const auto known = std::ranges::find(types.types, type);
+                    currentNumber = static_cast<std::uint32_t>(known - types.types.begin());
+                    if (known == types.types.end()) {
+                        types.types.push_back(type);
+                    }
+                    current = types.types[currentNumber];
+                }
+                localNumbers[index] = currentNumber;
+                types.titleBytes += item.title().size();
+            }
+        });
+        std::vector<std::size_t> titleStarts(parts);
+        std::size_t titleBytes = m_titles.size();
+        for (std::size_t part = 0; part < parts; ++part) {
+            for (const std::string_view type : found[part].types) {
+                found[part].numbers.push_back(numberOf(type));
+            }
+            titleStarts[part] = titleBytes;
+            titleBytes += found[part].titleBytes;
+        }
+        const std::size_t present = m_keys.size();
+        m_keys.resize(present + count);
+        // The titles end in zeros for titleWord.
+        m_titles.resize_and_overwrite(titleBytes + kTitlesTail, [&](char* titles,
+                                                                    std::size_t size) {
+            std::memset(titles + titleBytes, 0, kTitlesTail);
+            Parallel::run(parts, [&](std::size_t part) {
+                std::size_t offset = titleStarts[part];
+                for (std::size_t index = partBegin(part); index < partBegin(part + 1); ++index) {
+                    const std::string_view title = m_added[index]->title();
+                    m_keys[present + index] = {leadingBytes(title),
+                                               static_cast<std::uint32_t>(offset),
+                                               static_cast<std::uint32_t>(title.size()),
+                                               static_cast<std::uint32_t>(present + index),
+                                               found[part].numbers[localNumbers[index]]};
+                    std::memcpy(titles + offset, title.data(), title.size());
+                    offset += title.size();
+                }
+            });
+            return size;
+        });
     }
 
     // Appends the members, sorted, to their categories, `categories[n]` being the one numbered n.
+    // After addAdded.
     template <typename Category> void apply(const std::vector<Category*>& categories) {
-        m_titles.append(kTitlesTail, '\0');
         const std::string_view all = m_titles;
-        std::vector<SortKey> scratch;
+        // The room the radix sort copies the keys into, its fresh pages taken in parts at once.
+        Keys scratch(m_keys.size());
+        Parallel::zero(scratch.data(), scratch.size() * sizeof(SortKey),
+                       m_keys.size() >= kParallelKeys ? Parallel::parts() : 1);
         // First by category and the titles' first bytes, ties left in their place; then each run
         // of ties by the rest of its titles. More categories than the top byte holds happen only
         // in a damaged vault: a comparison sort then.
@@ -238,12 +336,11 @@ public:
         }
         // The runs of ties and then the handing out, for a large outline in parts at once (see
         // Parallel): each part a range of keys that ends between two runs.
-        constexpr std::size_t kParallelKeys = 16384;
         const std::vector<std::size_t> bounds =
             partBounds(m_keys.size() >= kParallelKeys ? Parallel::parts() : 1);
         const std::size_t parts = bounds.size() - 1;
         Parallel::run(parts, [&](std::size_t part) {
-            std::vector<SortKey> partScratch;
+            Keys partScratch;
             sortRuns(all, m_keys.begin() + static_cast<std::ptrdiff_t>(bounds[part]),
                      m_keys.begin() + static_cast<std::ptrdiff_t>(bounds[part + 1]),
                      part == 0 ? scratch : partScratch);
@@ -283,8 +380,7 @@ private:
         return a.category == b.category && a.key == b.key;
     }
     // Puts each run of ties among [begin, end) in order.
-    static void sortRuns(std::string_view all, KeyIterator begin, KeyIterator end,
-                         std::vector<SortKey>& scratch) {
+    static void sortRuns(std::string_view all, KeyIterator begin, KeyIterator end, Keys& scratch) {
         for (auto run = begin; run != end;) {
             const auto runEnd = std::find_if_not(
                 run + 1, end, [&run](const SortKey& key) { return sameRun(key, *run); });
@@ -311,7 +407,7 @@ private:
     }
 
     std::string m_titles;
-    std::vector<SortKey> m_keys;
+    Keys m_keys;
     void addKey(std::uint32_t category, std::string_view title) {
         m_keys.push_back({leadingBytes(title), static_cast<std::uint32_t>(m_titles.size()),
                           static_cast<std::uint32_t>(title.size()),
@@ -326,22 +422,6 @@ private:
     const std::vector<ItemSlot>& m_added;
     std::vector<ItemSlot> m_present;
 };
-
-// An item and the strings it views lie apart (a loaded vault's items in its storage's blocks,
-// their strings in the index text, 15 MB for 100,000 rows): read one after the other, every item
-// waits for memory two or three times. Asking for them a few items ahead lets the waits overlap:
-// first the item, then, once it has arrived, the strings it points to.
-void prefetchAhead(const std::vector<ItemSlot>& items, std::size_t index) {
-    constexpr std::size_t kAhead = 16;
-    if (index + 2 * kAhead < items.size()) {
-        __builtin_prefetch(items[index + 2 * kAhead].get());
-    }
-    if (index + kAhead < items.size()) {
-        const VaultItem& next = *items[index + kAhead];
-        __builtin_prefetch(next.type().data());
-        __builtin_prefetch(next.title().data());
-    }
-}
 
 } // namespace
 
@@ -395,8 +475,8 @@ void VaultOutlineViewController::addItems(const std::vector<std::shared_ptr<Vaul
         }
         category.items().clear();
     }
-    // Most vaults hold few types, and a vault's rows come in no order of type: the categories'
-    // types are looked through one after another, lengths first, before the map is asked.
+    // The categories' types are looked through one after another, lengths first, before the map
+    // is asked.
     std::vector<std::string_view> categoryTypes;
     categoryTypes.reserve(categories.size());
     for (const Category* category : categories) {
@@ -417,17 +497,7 @@ void VaultOutlineViewController::addItems(const std::vector<std::shared_ptr<Vaul
         categoryTypes.emplace_back(made->first);
         return static_cast<std::uint32_t>(categories.size() - 1);
     };
-    std::uint32_t currentNumber = 0;
-    std::string_view currentType;
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        prefetchAhead(items, index);
-        const std::string_view type = items[index]->type();
-        if (index == 0 || type != currentType) {
-            currentNumber = numberOf(type);
-            currentType = categoryTypes[currentNumber];
-        }
-        sort.addNext(currentNumber);
-    }
+    sort.addAdded(numberOf);
     sort.apply(categories);
     rebuildIndex();
     if (m_outlineView) {

@@ -193,7 +193,7 @@ TEST_F(Outline, SortsLongTitlesInManyCategoriesLikeAStableBytewiseSort) {
 }
 
 // A large outline is sorted in parts at once: ties far longer than the parts are (one title
-// shared by a thousand members), short and long titles, and a category much larger than the rest.
+// shared by thousands of members), short and long titles, a category much larger than the rest.
 TEST_F(Outline, SortsALargeOutlineInPartsLikeAStableBytewiseSort) {
     std::uint32_t state = 2024;
     const auto next = [&state](std::uint32_t below) {
@@ -217,7 +217,9 @@ TEST_F(Outline, SortsALargeOutlineInPartsLikeAStableBytewiseSort) {
         type += std::to_string(next(8) < 5 ? 0 : next(4));
         added.push_back(item(type, title));
     }
-    m_controller->addItems(added);
+    // Both large enough for parts; the second sorts the members of the first in again.
+    m_controller->addItems({added.begin(), added.begin() + 20000});
+    m_controller->addItems({added.begin() + 20000, added.end()});
     std::size_t members = 0;
     for (const auto& [type, category] : m_controller->items()) {
         std::vector<std::shared_ptr<VaultItem>> expected;
