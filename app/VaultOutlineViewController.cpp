@@ -304,7 +304,9 @@ public:
                                                static_cast<std::uint32_t>(title.size()),
                                                static_cast<std::uint32_t>(present + index),
                                                found[part].numbers[localNumbers[index]]};
-                    std::memcpy(titles + offset, title.data(), title.size());
+                    if (!title.empty()) {
+                        std::memcpy(titles + offset, title.data(), title.size());
+                    }
                     offset += title.size();
                 }
             });
@@ -316,10 +318,12 @@ public:
     // After addAdded.
     template <typename Category> void apply(const std::vector<Category*>& categories) {
         const std::string_view all = m_titles;
-        // The room the radix sort copies the keys into, its fresh pages taken in parts at once.
+        // The room the radix sort copies the keys into; for a large outline its fresh pages are
+        // taken in parts at once first.
         Keys scratch(m_keys.size());
-        Parallel::zero(scratch.data(), scratch.size() * sizeof(SortKey),
-                       m_keys.size() >= kParallelKeys ? Parallel::parts() : 1);
+        if (m_keys.size() >= kParallelKeys) {
+            Parallel::zero(scratch.data(), scratch.size() * sizeof(SortKey), Parallel::parts());
+        }
         // First by category and the titles' first bytes, ties left in their place; then each run
         // of ties by the rest of its titles. More categories than the top byte holds happen only
         // in a damaged vault: a comparison sort then.
@@ -334,8 +338,8 @@ public:
                        std::tie(b.category, b.key, b.position);
             });
         }
-        // The runs of ties and then the handing out, for a large outline in parts at once (see
-        // Parallel): each part a range of keys that ends between two runs.
+        // The runs of ties, for a large outline in parts at once (see Parallel): each part a range
+        // of keys that ends between two runs.
         const std::vector<std::size_t> bounds =
             partBounds(m_keys.size() >= kParallelKeys ? Parallel::parts() : 1);
         const std::size_t parts = bounds.size() - 1;
@@ -345,34 +349,30 @@ public:
                      m_keys.begin() + static_cast<std::ptrdiff_t>(bounds[part + 1]),
                      part == 0 ? scratch : partScratch);
         });
-        // The keys stand grouped by category: each category's members fill its array from the
-        // place of its first key on.
-        std::vector<std::size_t> firsts(categories.size(), 0);
         std::vector<std::size_t> counts(categories.size(), 0);
-        for (std::size_t index = m_keys.size(); index-- > 0;) {
-            firsts[m_keys[index].category] = index;
-            ++counts[m_keys[index].category];
+        for (const SortKey& key : m_keys) {
+            ++counts[key.category];
         }
         for (std::size_t index = 0; index < categories.size(); ++index) {
-            categories[index]->items().resize(counts[index]);
+            categories[index]->items().reserve(counts[index]);
         }
-        Parallel::run(parts, [&](std::size_t part) {
-            // The members are taken in sorted order, from all over their array: asking for each
-            // a few keys ahead lets the waits for memory overlap.
-            constexpr std::size_t kAhead = 16;
-            for (std::size_t index = bounds[part]; index < bounds[part + 1]; ++index) {
-                if (index + kAhead < bounds[part + 1]) {
-                    __builtin_prefetch(&member(m_keys[index + kAhead].position));
-                }
-                const SortKey& key = m_keys[index];
-                ItemSlot& slot = categories[key.category]->items()[index - firsts[key.category]];
-                if (key.position < m_present.size()) {
-                    slot = std::move(m_present[key.position]);
-                } else {
-                    slot = member(key.position);
-                }
+        // On this thread alone: every member shares the ownership of one storage (a loaded
+        // vault's), whose count of owners parts at once would fight over. The members are taken
+        // in sorted order, from all over their array: asking for each a few keys ahead lets the
+        // waits for memory overlap.
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t index = 0; index < m_keys.size(); ++index) {
+            if (index + kAhead < m_keys.size()) {
+                __builtin_prefetch(&member(m_keys[index + kAhead].position));
             }
-        });
+            const SortKey& key = m_keys[index];
+            auto& members = categories[key.category]->items();
+            if (key.position < m_present.size()) {
+                members.push_back(std::move(m_present[key.position]));
+            } else {
+                members.push_back(member(key.position));
+            }
+        }
     }
 
 private:
