@@ -191,19 +191,24 @@ BENCHMARK(nlohmannRowReader)->Name("Index/NlohmannRowReader")->Apply(IndexRowCou
 BENCHMARK(loadContents)->Name("Index/loadContents")->Apply(IndexRowCounts::apply);
 
 [[maybe_unused]] const bool ratiosRegistered = [] {
+    using Clock = MarkdownSummary::Clock;
     const std::string n = std::to_string(IndexRowCounts::largest);
     const std::string small = std::to_string(IndexRowCounts::all.front());
     MarkdownSummary::addRatio("loadContents / nlohmann JSON parse, " + n + " rows",
-                              "Index/loadContents/" + n, "Index/JsonParse/" + n, "<= 0.2");
+                              "Index/loadContents/" + n, "Index/JsonParse/" + n, "<= 0.2",
+                              Clock::Real);
     MarkdownSummary::addRatio("loadContents / simdjson walk, " + n + " rows",
-                              "Index/loadContents/" + n, "Index/SimdjsonWalk/" + n, "<= 2");
+                              "Index/loadContents/" + n, "Index/SimdjsonWalk/" + n, "<= 2",
+                              Clock::Real);
     MarkdownSummary::addRatio("loadContents / simdjson walk with a fresh parser, " + n + " rows",
-                              "Index/loadContents/" + n, "Index/SimdjsonWalkFreshParser/" + n);
+                              "Index/loadContents/" + n, "Index/SimdjsonWalkFreshParser/" + n, {},
+                              Clock::Real);
     MarkdownSummary::addRatio("loadContents / nlohmann row reader, " + small + " rows",
                               "Index/loadContents/" + small, "Index/NlohmannRowReader/" + small,
-                              "<= 1");
+                              "<= 1", Clock::Real);
     MarkdownSummary::addRatio("loadContents / nlohmann row reader, " + n + " rows",
-                              "Index/loadContents/" + n, "Index/NlohmannRowReader/" + n);
+                              "Index/loadContents/" + n, "Index/NlohmannRowReader/" + n, {},
+                              Clock::Real);
     return true;
 }();
 

@@ -13,6 +13,7 @@ struct Ratio {
     std::string numerator;
     std::string denominator;
     std::string target;
+    MarkdownSummary::Clock clock;
 };
 
 struct Figure {
@@ -86,9 +87,9 @@ bool byName(const std::string& a, const std::string& b) {
 } // namespace
 
 void MarkdownSummary::addRatio(std::string label, std::string numerator, std::string denominator,
-                               std::string target) {
+                               std::string target, Clock clock) {
     ratios().push_back(
-        {std::move(label), std::move(numerator), std::move(denominator), std::move(target)});
+        {std::move(label), std::move(numerator), std::move(denominator), std::move(target), clock});
 }
 
 void MarkdownSummary::addFigure(std::string label, std::string benchmark, std::string counter,
@@ -178,16 +179,21 @@ void MarkdownSummary::print(std::ostream& out) const {
     for (const auto& ratio : ratios()) {
         const Row* numerator = find(ratio.numerator);
         const Row* denominator = find(ratio.denominator);
-        if (numerator == nullptr || denominator == nullptr || denominator->cpuMilliseconds <= 0) {
+        if (numerator == nullptr || denominator == nullptr) {
             continue; // filtered out of this run
         }
+        const bool real = ratio.clock == Clock::Real;
+        const double above = real ? numerator->realMilliseconds : numerator->cpuMilliseconds;
+        const double below = real ? denominator->realMilliseconds : denominator->cpuMilliseconds;
+        if (below <= 0) {
+            continue;
+        }
         if (!headed) {
-            out << "\n| Ratio (CPU time) | Value | Target |\n|---|---:|---|\n";
+            out << "\n| Ratio | Time | Value | Target |\n|---|---|---:|---|\n";
             headed = true;
         }
-        out << "| " << ratio.label << " | "
-            << fixed(numerator->cpuMilliseconds / denominator->cpuMilliseconds, 2) << " | "
-            << ratio.target << " |\n";
+        out << "| " << ratio.label << " | " << (real ? "real" : "CPU") << " | "
+            << fixed(above / below, 2) << " | " << ratio.target << " |\n";
     }
 
     headed = false;

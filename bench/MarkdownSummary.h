@@ -11,11 +11,15 @@
 // ratios that benchmark files registered, once the run is over.
 class MarkdownSummary : public benchmark::BenchmarkReporter {
 public:
-    // Registers a ratio of CPU times: `numerator` and `denominator` are benchmark names with their
+    // Which time a ratio divides. CPU time leaves out the moments the machine gave to others;
+    // work done in parts at once must be judged by the real time it takes.
+    enum class Clock { Cpu, Real };
+
+    // Registers a ratio of times: `numerator` and `denominator` are benchmark names with their
     // arguments ("Unlock/pbkdf2HmacSha1/100000"). `target` is printed beside it ("<= 1.2").
     // Call it during static initialisation, next to the benchmarks it relates.
     static void addRatio(std::string label, std::string numerator, std::string denominator,
-                         std::string target = {});
+                         std::string target = {}, Clock clock = Clock::Cpu);
     // Registers a figure to print in a table of its own, beside its target: the counter named
     // `counter` of the benchmark `benchmark`, or its real time in milliseconds when `counter` is
     // empty, followed by `unit` ("ms", "MB").

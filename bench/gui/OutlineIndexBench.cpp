@@ -138,11 +138,13 @@ BENCHMARK(addItems)->Name("Index/addItems")->Apply(IndexRowCounts::apply);
 BENCHMARK(addItemsWithoutView)->Name("Index/addItemsWithoutView")->Apply(IndexRowCounts::apply);
 
 [[maybe_unused]] const bool ratiosRegistered = [] {
+    using Clock = MarkdownSummary::Clock;
     const std::string n = std::to_string(IndexRowCounts::largest);
     MarkdownSummary::addRatio("loadContents + addItems / JSON parse, " + n + " rows",
-                              "Index/loadContentsAddItems/" + n, "Index/JsonParse/" + n, "<= 2");
+                              "Index/loadContentsAddItems/" + n, "Index/JsonParse/" + n, "<= 2",
+                              Clock::Real);
     MarkdownSummary::addRatio("addItems / loadContents, " + n + " rows", "Index/addItems/" + n,
-                              "Index/loadContents/" + n);
+                              "Index/loadContents/" + n, {}, Clock::Real);
     MarkdownSummary::addFigure("Grouping and sorting, " + n + " items (no view)",
                                "Index/addItemsWithoutView/" + n, "", "ms", "<= 10 ms");
     return true;
