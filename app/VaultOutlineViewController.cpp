@@ -318,12 +318,8 @@ public:
     // After addAdded.
     template <typename Category> void apply(const std::vector<Category*>& categories) {
         const std::string_view all = m_titles;
-        // The room the radix sort copies the keys into; for a large outline its fresh pages are
-        // taken in parts at once first.
-        Keys scratch(m_keys.size());
-        if (m_keys.size() >= kParallelKeys) {
-            Parallel::zero(scratch.data(), scratch.size() * sizeof(SortKey), Parallel::parts());
-        }
+        // The room the radix sorts copy the keys into.
+        Keys scratch;
         // First by category and the titles' first bytes, ties left in their place; then each run
         // of ties by the rest of its titles. More categories than the top byte holds happen only
         // in a damaged vault: a comparison sort then.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -40,17 +39,5 @@ public:
         for (std::size_t part = started; part < count; ++part) {
             work(part);
         }
-    }
-
-    // Zeroes `bytes` bytes at `data` in `count` parts at once: for fresh memory about to be
-    // written on one thread, whose pages are then given out in parallel first.
-    static void zero(void* data, std::size_t bytes, std::size_t count) {
-        if (bytes == 0) {
-            return;
-        }
-        run(count, [data, bytes, count](std::size_t part) {
-            const std::size_t from = bytes * part / count;
-            std::memset(static_cast<char*>(data) + from, 0, bytes * (part + 1) / count - from);
-        });
     }
 };
