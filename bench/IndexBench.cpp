@@ -80,44 +80,26 @@ std::optional<std::size_t> walkRows(simdjson::ondemand::parser& parser,
     return bytes;
 }
 
-// The walk over contents.js, already in memory and padded. One parser for all iterations, its
-// buffers already made, as a reader of many files would keep it.
-void simdjsonWalk(benchmark::State& state) {
+// The walk over contents.js, already in memory and padded. Either one parser for all iterations,
+// its buffers already made, as a reader of many files would keep it; or, with `freshParser`, a
+// parser made in each iteration on memory handed back to the system before it, as loadContents
+// has it: the parser's buffers (4 bytes per structural character) are then fresh pages.
+void simdjsonWalk(benchmark::State& state, bool freshParser) {
     const auto text = FileReader::readAll(BenchVault::withIndexRows(rows(state)).contentsPath());
     if (!text) {
         state.SkipWithError("contents.js cannot be read");
         return;
     }
     const simdjson::padded_string padded(*text);
-    simdjson::ondemand::parser parser;
+    std::optional<simdjson::ondemand::parser> parser(std::in_place);
     for (auto _ : state) {
-        const auto bytes = walkRows(parser, padded);
-        if (!bytes) {
-            state.SkipWithError("simdjson refuses contents.js");
-            break;
+        if (freshParser) {
+            state.PauseTiming();
+            parser.reset();
+            releaseFreedMemory();
+            state.ResumeTiming();
+            parser.emplace();
         }
-        benchmark::DoNotOptimize(*bytes);
-    }
-    setRowCounters(state, text->size());
-}
-
-// The same walk with a parser made in each iteration, on memory handed back to the system
-// before it, as loadContents has it: the parser's buffers (4 bytes per structural character)
-// are then fresh pages.
-void simdjsonWalkFreshParser(benchmark::State& state) {
-    const auto text = FileReader::readAll(BenchVault::withIndexRows(rows(state)).contentsPath());
-    if (!text) {
-        state.SkipWithError("contents.js cannot be read");
-        return;
-    }
-    const simdjson::padded_string padded(*text);
-    std::optional<simdjson::ondemand::parser> parser;
-    for (auto _ : state) {
-        state.PauseTiming();
-        parser.reset();
-        releaseFreedMemory();
-        state.ResumeTiming();
-        parser.emplace();
         const auto bytes = walkRows(*parser, padded);
         if (!bytes) {
             state.SkipWithError("simdjson refuses contents.js");
@@ -183,8 +165,10 @@ void loadContents(benchmark::State& state) {
 }
 
 BENCHMARK(jsonParse)->Name("Index/JsonParse")->Apply(IndexRowCounts::apply);
-BENCHMARK(simdjsonWalk)->Name("Index/SimdjsonWalk")->Apply(IndexRowCounts::apply);
-BENCHMARK(simdjsonWalkFreshParser)
+BENCHMARK_CAPTURE(simdjsonWalk, kept, false)
+    ->Name("Index/SimdjsonWalk")
+    ->Apply(IndexRowCounts::apply);
+BENCHMARK_CAPTURE(simdjsonWalk, fresh, true)
     ->Name("Index/SimdjsonWalkFreshParser")
     ->Apply(IndexRowCounts::apply);
 BENCHMARK(nlohmannRowReader)->Name("Index/NlohmannRowReader")->Apply(IndexRowCounts::apply);

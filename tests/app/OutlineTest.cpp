@@ -78,6 +78,22 @@ protected:
 
     OutlineView& view() const { return *m_controller->outlineView(); }
 
+    // Each category holds exactly the members of `added` of its type, in the order of a stable
+    // sort by title, and no member is anywhere else.
+    void expectEachCategoryAStableSortOf(const std::vector<std::shared_ptr<VaultItem>>& added) {
+        std::size_t members = 0;
+        for (const auto& [type, category] : m_controller->items()) {
+            std::vector<std::shared_ptr<VaultItem>> expected;
+            std::ranges::copy_if(added, std::back_inserter(expected),
+                                 [&type](const auto& each) { return each->type() == type; });
+            std::ranges::stable_sort(expected, {}, [](const auto& each) { return each->title(); });
+            // Not EXPECT_EQ: a failure would print tens of thousands of pointers.
+            EXPECT_TRUE(category.items() == expected) << type;
+            members += category.items().size();
+        }
+        EXPECT_EQ(members, added.size());
+    }
+
     // The rows the outline shows, top to bottom: category rows as "type", item rows as
     // "  title".
     std::vector<std::string> rows() const {
@@ -179,16 +195,7 @@ TEST_F(Outline, SortsLongTitlesInManyCategoriesLikeAStableBytewiseSort) {
         }
         m_controller->addItems({added.begin(), added.begin() + 500});
         m_controller->addItems({added.begin() + 500, added.end()});
-        std::size_t members = 0;
-        for (const auto& [type, category] : m_controller->items()) {
-            std::vector<std::shared_ptr<VaultItem>> expected;
-            std::ranges::copy_if(added, std::back_inserter(expected),
-                                 [&type](const auto& each) { return each->type() == type; });
-            std::ranges::stable_sort(expected, {}, [](const auto& each) { return each->title(); });
-            EXPECT_EQ(category.items(), expected) << type;
-            members += category.items().size();
-        }
-        EXPECT_EQ(members, added.size());
+        expectEachCategoryAStableSortOf(added);
     }
 }
 
@@ -220,16 +227,7 @@ TEST_F(Outline, SortsALargeOutlineInPartsLikeAStableBytewiseSort) {
     // Both large enough for parts; the second sorts the members of the first in again.
     m_controller->addItems({added.begin(), added.begin() + 20000});
     m_controller->addItems({added.begin() + 20000, added.end()});
-    std::size_t members = 0;
-    for (const auto& [type, category] : m_controller->items()) {
-        std::vector<std::shared_ptr<VaultItem>> expected;
-        std::ranges::copy_if(added, std::back_inserter(expected),
-                             [&type](const auto& each) { return each->type() == type; });
-        std::ranges::stable_sort(expected, {}, [](const auto& each) { return each->title(); });
-        EXPECT_TRUE(category.items() == expected) << type;
-        members += category.items().size();
-    }
-    EXPECT_EQ(members, added.size());
+    expectEachCategoryAStableSortOf(added);
 }
 
 TEST_F(Outline, AnswersTheDataSourceQuestions) {
