@@ -177,11 +177,12 @@ void sortTies(std::string_view all, KeyIterator begin, KeyIterator end, std::siz
         return std::tie(a.key, a.position) < std::tie(b.key, b.position);
     };
     constexpr std::ptrdiff_t kRadixRun = 256;
-    if (std::is_sorted(begin, end, before)) {
-    } else if (end - begin >= kRadixRun) {
-        radixSort(std::span(begin, end), scratch);
-    } else {
-        std::sort(begin, end, before);
+    if (!std::is_sorted(begin, end, before)) {
+        if (end - begin >= kRadixRun) {
+            radixSort(std::span(begin, end), scratch);
+        } else {
+            std::sort(begin, end, before);
+        }
     }
     const std::size_t next = from + sizeof(std::uint64_t);
     for (auto run = begin; run != end;) {
@@ -223,7 +224,7 @@ void prefetchAhead(const std::vector<ItemSlot>& items, std::size_t index) {
 // present order (a stable sort). Comparing through the items themselves touches a cache line of
 // a different heap block at every step, which for tens of thousands of items made the sort the
 // slowest part of loading the outline; here the keys and the titles' copies lie together, and
-// each title is read once, while its item is at hand anyway. One array of keys for every
+// the items are read only while the keys are made. One array of keys for every
 // category, made to its size at once, instead of a growing array and a sort per category. The
 // members to add stay in the caller's array until they are handed to their categories.
 class TitleSort {
