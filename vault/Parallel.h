@@ -21,23 +21,39 @@ public:
 
     // Runs `work(part)` for every part from 0 to `count` - 1: part 0 on the calling thread, each
     // other on a thread of its own. A part whose thread cannot be started runs on the calling
-    // thread after part 0. Returns once every part has run. `work` must not throw.
+    // thread after part 0. Returns once every part has ended; an exception from a part (the
+    // first, by part) is thrown again then, on the calling thread.
     template <typename Work> static void run(std::size_t count, const Work& work) {
-        std::vector<std::jthread> helpers;
-        std::size_t started = 1;
-        try {
-            helpers.reserve(count > 0 ? count - 1 : 0);
-            for (; started < count; ++started) {
-                helpers.emplace_back([&work, part = started] { work(part); });
+        std::vector<std::exception_ptr> failures(count);
+        const auto attempt = [&work, &failures](std::size_t part) {
+            try {
+                work(part);
+            } catch (...) {
+                failures[part] = std::current_exception();
             }
-        } catch (const std::exception&) {
-            // Left to this thread below.
-        }
-        if (count > 0) {
-            work(0);
-        }
-        for (std::size_t part = started; part < count; ++part) {
-            work(part);
+        };
+        {
+            std::vector<std::jthread> helpers;
+            std::size_t started = 1;
+            try {
+                helpers.reserve(count > 0 ? count - 1 : 0);
+                for (; started < count; ++started) {
+                    helpers.emplace_back([&attempt, part = started] { attempt(part); });
+                }
+            } catch (const std::exception&) {
+                // Left to this thread below.
+            }
+            if (count > 0) {
+                attempt(0);
+            }
+            for (std::size_t part = started; part < count; ++part) {
+                attempt(part);
+            }
+        } // the helpers are joined here
+        for (const std::exception_ptr& failure : failures) {
+            if (failure) {
+                std::rethrow_exception(failure);
+            }
         }
     }
 };
