@@ -292,26 +292,27 @@ public:
         }
         const std::size_t present = m_keys.size();
         m_keys.resize(present + count);
-        // The titles end in zeros for titleWord.
-        m_titles.resize_and_overwrite(titleBytes + kTitlesTail, [&](char* titles,
-                                                                    std::size_t size) {
-            std::memset(titles + titleBytes, 0, kTitlesTail);
-            Parallel::run(parts, [&](std::size_t part) {
-                std::size_t offset = titleStarts[part];
-                for (std::size_t index = partBegin(part); index < partBegin(part + 1); ++index) {
-                    const std::string_view title = m_added[index]->title();
-                    m_keys[present + index] = {leadingBytes(title),
-                                               static_cast<std::uint32_t>(offset),
-                                               static_cast<std::uint32_t>(title.size()),
-                                               static_cast<std::uint32_t>(present + index),
-                                               found[part].numbers[localNumbers[index]]};
-                    if (!title.empty()) {
-                        std::memcpy(titles + offset, title.data(), title.size());
-                    }
-                    offset += title.size();
+        // Room for the titles, each part's written below by that part, then zeros for titleWord.
+        // The parts run after resize_and_overwrite, whose operation must not throw.
+        m_titles.resize_and_overwrite(titleBytes + kTitlesTail,
+                                      [titleBytes](char* titles, std::size_t size) {
+                                          std::memset(titles + titleBytes, 0, kTitlesTail);
+                                          return size;
+                                      });
+        char* titles = m_titles.data();
+        Parallel::run(parts, [&](std::size_t part) {
+            std::size_t offset = titleStarts[part];
+            for (std::size_t index = partBegin(part); index < partBegin(part + 1); ++index) {
+                const std::string_view title = m_added[index]->title();
+                m_keys[present + index] = {leadingBytes(title), static_cast<std::uint32_t>(offset),
+                                           static_cast<std::uint32_t>(title.size()),
+                                           static_cast<std::uint32_t>(present + index),
+                                           found[part].numbers[localNumbers[index]]};
+                if (!title.empty()) {
+                    std::memcpy(titles + offset, title.data(), title.size());
                 }
-            });
-            return size;
+                offset += title.size();
+            }
         });
     }
 
