@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <optional>
@@ -103,36 +104,38 @@ int openBeneath(int folder, const std::string& relative, FileReader::Resolution 
 // most of the time a large read takes goes into giving the process fresh pages (see Parallel).
 constexpr std::size_t kParallelReadBytes = std::size_t{4} << 20;
 
-// Reads the first `size` bytes of `file` into `buffer`, in parts at once, and leaves the file's
-// offset after them. Returns how many bytes from the start were read without a gap (fewer than
-// `size` when the file shrank meanwhile), or -1 when a read failed.
+// Reads the bytes from `from` to `to` of `file` into the same places of `buffer`, or fewer when
+// the file ends before: how many it read, or -1 when a read failed.
+long readRange(int file, char* buffer, std::size_t from, std::size_t to) {
+    std::size_t at = from;
+    while (at < to) {
+        const ssize_t count = ::pread(file, buffer + at, to - at, static_cast<off_t>(at));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return -1;
+        }
+        if (count == 0) {
+            break;
+        }
+        at += static_cast<std::size_t>(count);
+    }
+    return static_cast<long>(at - from);
+}
+
+// Reads the first `size` bytes of `file` into `buffer`, in parts at once. Returns how many bytes
+// from the start were read without a gap (fewer than `size` when the file shrank meanwhile), or
+// -1 when a read failed.
 long readInParallel(int file, char* buffer, std::size_t size) {
     // Parts of whole pages, so that no two threads write to the same page.
     constexpr std::size_t kPage = 4096;
     const std::size_t part = (size / Parallel::parts() + kPage - 1) / kPage * kPage;
     const std::size_t parts = (size + part - 1) / part;
     std::vector<long> counts(parts, 0);
-    const auto readPart = [&](std::size_t index) {
-        const std::size_t from = index * part;
-        const std::size_t to = std::min(size, from + part);
-        std::size_t at = from;
-        while (at < to) {
-            const ssize_t count = ::pread(file, buffer + at, to - at, static_cast<off_t>(at));
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count < 0) {
-                counts[index] = -1;
-                return;
-            }
-            if (count == 0) {
-                break;
-            }
-            at += static_cast<std::size_t>(count);
-        }
-        counts[index] = static_cast<long>(at - from);
-    };
-    Parallel::run(parts, readPart);
+    Parallel::run(parts, [&](std::size_t index) {
+        counts[index] = readRange(file, buffer, index * part, std::min(size, (index + 1) * part));
+    });
     long contiguous = 0;
     for (std::size_t index = 0; index < parts; ++index) {
         if (counts[index] < 0) {
@@ -142,9 +145,6 @@ long readInParallel(int file, char* buffer, std::size_t size) {
         if (static_cast<std::size_t>(counts[index]) < std::min(part, size - index * part)) {
             break;
         }
-    }
-    if (::lseek(file, contiguous, SEEK_SET) != contiguous) {
-        return -1;
     }
     return contiguous;
 }
@@ -177,28 +177,28 @@ readDescriptor(const FileDescriptor& file, std::size_t maxSize, std::size_t padd
     // the file has ended, the rest of the storage, the padding among it, is zeroed.
     const auto readInto = [&](char* buffer, std::size_t storage) {
         if (filled == 0 && room > kParallelReadBytes) {
-            const long read = readInParallel(file.get(), buffer, room - 1);
+            long read = 0;
+            try {
+                read = readInParallel(file.get(), buffer, room - 1);
+            } catch (const std::exception&) {
+                // Without memory for the parts, all is read on this thread below: this operation
+                // must not throw.
+            }
             if (read < 0) {
                 failed = true;
                 return filled;
             }
             filled = static_cast<std::size_t>(read);
         }
-        while (filled < room) {
-            const ssize_t count = ::read(file.get(), buffer + filled, room - filled);
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count < 0) {
-                failed = true;
-                break;
-            }
-            if (count == 0) {
-                std::memset(buffer + filled, 0, storage - filled);
-                ended = true;
-                break;
-            }
-            filled += static_cast<std::size_t>(count);
+        const long read = readRange(file.get(), buffer, filled, room);
+        if (read < 0) {
+            failed = true;
+            return filled;
+        }
+        filled += static_cast<std::size_t>(read);
+        if (filled < room) {
+            std::memset(buffer + filled, 0, storage - filled);
+            ended = true;
         }
         return filled;
     };
