@@ -92,6 +92,14 @@ public:
 private:
     enum class Use { Check, Keep };
 
+    // The length of the string whose bytes start at `body` (just after its opening quote) and
+    // whether it has an escape; a length of npos when one of its escapes is refused (see
+    // TextScan::escapedLength).
+    struct Extent {
+        std::size_t length;
+        bool escaped;
+    };
+    Extent extentOf(const char* body) const;
     bool readString(ondemand::value& value, std::string_view& text, Use use);
     // A string with an escape, `length` bytes between its quotes.
     bool unescape(ondemand::raw_json_string raw, std::size_t length, std::string_view& text,
@@ -113,6 +121,16 @@ private:
     const char* m_textEnd;
 };
 
+IndexReader::Extent IndexReader::extentOf(const char* body) const {
+    const std::size_t plain = TextScan::plainLength(body);
+    if (body[plain] == '"') {
+        return {plain, false};
+    }
+    return {
+        TextScan::escapedLength(std::string_view(body, static_cast<std::size_t>(m_textEnd - body))),
+        true};
+}
+
 bool IndexReader::readString(ondemand::value& value, std::string_view& text, Use use) {
     // Taking the raw string moves past the value, as the reading of any value must: a value left
     // unread would be skipped over without the checks of what follows it.
@@ -120,18 +138,15 @@ bool IndexReader::readString(ondemand::value& value, std::string_view& text, Use
     if (value.get_raw_json_string().get(raw) != simdjson::SUCCESS) {
         return false;
     }
-    const char* body = raw.raw();
-    const std::size_t plain = TextScan::plainLength(body);
-    if (body[plain] == '"') {
-        text = std::string_view(body, plain);
-        return true;
-    }
-    const std::size_t length =
-        TextScan::escapedLength(std::string_view(body, static_cast<std::size_t>(m_textEnd - body)));
-    if (length == std::string_view::npos) {
+    const Extent extent = extentOf(raw.raw());
+    if (extent.length == std::string_view::npos) {
         return false;
     }
-    return unescape(raw, length, text, use);
+    if (!extent.escaped) {
+        text = std::string_view(raw.raw(), extent.length);
+        return true;
+    }
+    return unescape(raw, extent.length, text, use);
 }
 
 bool IndexReader::unescape(ondemand::raw_json_string raw, std::size_t length,
@@ -179,14 +194,10 @@ bool IndexReader::readObject(ondemand::object object, std::size_t depth) {
 }
 
 bool IndexReader::readKey(ondemand::field& field) {
-    const char* body = field.key().raw();
-    if (body[TextScan::plainLength(body)] == '"') {
-        return true;
-    }
+    const Extent extent = extentOf(field.key().raw());
     std::string_view key;
-    return TextScan::escapedLength(std::string_view(
-               body, static_cast<std::size_t>(m_textEnd - body))) != std::string_view::npos &&
-           field.unescaped_key().get(key) == simdjson::SUCCESS;
+    return extent.length != std::string_view::npos &&
+           (!extent.escaped || field.unescaped_key().get(key) == simdjson::SUCCESS);
 }
 
 bool IndexReader::readValue(ondemand::value value, std::size_t depth) {
