@@ -2,17 +2,16 @@
 
 #include "vault/Openat2.h"
 #include "vault/Parallel.h"
+#include "vault/Prefault.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <optional>
 #include <string_view>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -126,23 +125,6 @@ long readRange(int file, char* buffer, std::size_t from, std::size_t to) {
     return static_cast<long>(at - from);
 }
 
-// Gives the whole pages between `from` and `to` their memory in one call, where the kernel can
-// (MADV_POPULATE_WRITE, Linux 5.14), instead of a fault per page as the read first writes to each.
-void prefault(char* from, char* to) {
-#ifdef MADV_POPULATE_WRITE
-    constexpr std::uintptr_t kPage = 4096;
-    const auto first = (reinterpret_cast<std::uintptr_t>(from) + kPage - 1) & ~(kPage - 1);
-    const auto last = reinterpret_cast<std::uintptr_t>(to) & ~(kPage - 1);
-    if (first < last) {
-        // A kernel without it refuses with EINVAL; the read then takes the faults as before.
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-    }
-#else
-    (void)from;
-    (void)to;
-#endif
-}
-
 // Reads the first `size` bytes of `file` into `buffer`, in parts at once. Returns how many bytes
 // from the start were read without a gap (fewer than `size` when the file shrank meanwhile), or
 // -1 when a read failed.
@@ -155,7 +137,7 @@ long readInParallel(int file, char* buffer, std::size_t size) {
     Parallel::run(parts, [&](std::size_t index) {
         const std::size_t from = index * part;
         const std::size_t to = std::min(size, (index + 1) * part);
-        prefault(buffer + from, buffer + to);
+        prefault(buffer + from, to - from);
         counts[index] = readRange(file, buffer, from, to);
     });
     long contiguous = 0;
