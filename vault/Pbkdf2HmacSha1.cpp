@@ -233,8 +233,8 @@ void iteratePortable(KeyedState& s, bool twoLanes, std::uint32_t count) {
 }
 
 // The same on the SHA instructions, which always run two lanes: a lone first lane has a copy of
-// itself beside it, which takes next to no time, as the two chains overlap.
-void iterateWithSha1Instructions(KeyedState& s, bool twoLanes, std::uint32_t count) {
+// itself beside it, which adds next to no time, as the two chains overlap.
+void iterateOnSha1Instructions(KeyedState& s, bool twoLanes, std::uint32_t count) {
     auto& [first, second] = s.lanes;
     auto& r = s.registers;
     r.inner = toArray(s.innerWords);
@@ -308,7 +308,7 @@ bool derive(Pbkdf2Engine engine, std::span<const std::uint8_t> password,
         for (std::uint32_t j = 1; j < iterations && going;) {
             const std::uint32_t count = iterations - j > slice ? slice : iterations - j;
             if (engine == Pbkdf2Engine::Sha1Instructions) {
-                iterateWithSha1Instructions(s, twoLanes, count);
+                iterateOnSha1Instructions(s, twoLanes, count);
             } else {
                 iteratePortable(s, twoLanes, count);
             }
