@@ -1,5 +1,7 @@
 #include "agilekeychain/ItemIndexStorage.h"
 
+#include "vault/Prefault.h"
+
 #include <memory>
 #include <utility>
 
@@ -22,6 +24,8 @@ VaultItem& ItemIndexStorage::add(std::weak_ptr<Vault> vault, const VaultItem::Ro
     if (m_lastBlockItems == kBlockItems) {
         // Left unmade: only the items made in it are constructed.
         m_blocks.push_back(std::make_unique_for_overwrite<Block>());
+        // Its pages get their memory at once rather than as each item is written.
+        prefault(m_blocks.back()->bytes, sizeof(Block::bytes));
         m_lastBlockItems = 0;
     }
     auto* room = reinterpret_cast<VaultItem*>(m_blocks.back()->bytes) + m_lastBlockItems;

@@ -188,6 +188,12 @@ BENCHMARK(loadContents)->Name("Index/loadContents")->Apply(IndexRowCounts::apply
     MarkdownSummary::addRatio("loadContents / simdjson walk with a fresh parser, " + n + " rows",
                               "Index/loadContents/" + n, "Index/SimdjsonWalkFreshParser/" + n, {},
                               Clock::Real);
+    MarkdownSummary::addRatio("loadContents / nlohmann JSON parse, " + small + " rows",
+                              "Index/loadContents/" + small, "Index/JsonParse/" + small, "<= 0.2",
+                              Clock::Real);
+    MarkdownSummary::addRatio("loadContents / simdjson walk, " + small + " rows",
+                              "Index/loadContents/" + small, "Index/SimdjsonWalk/" + small,
+                              "<= 2.5", Clock::Real);
     MarkdownSummary::addRatio("loadContents / nlohmann row reader, " + small + " rows",
                               "Index/loadContents/" + small, "Index/NlohmannRowReader/" + small,
                               "<= 1", Clock::Real);

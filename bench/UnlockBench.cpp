@@ -1,12 +1,15 @@
 // Unlocking: the whole of Vault::authenticate on a vault of each iteration count, its key
-// derivation (our PBKDF2-HMAC-SHA1) against OpenSSL's, and all of them against the least work
-// PBKDF2 can do, the SHA-1 block transforms alone.
+// derivation (our PBKDF2-HMAC-SHA1, on each of its engines) against OpenSSL's, and all of them
+// against the least work PBKDF2 can do, the SHA-1 block transforms alone: through OpenSSL's
+// SHA1_Transform and straight on the SHA instructions.
 #define OPENSSL_SUPPRESS_DEPRECATED // SHA1_Transform, for the floor
 
 #include "agilekeychain/Vault.h"
 #include "bench/BenchVault.h"
 #include "bench/MarkdownSummary.h"
 #include "vault/Pbkdf2HmacSha1.h"
+#include "vault/Pbkdf2Sha1Instructions.h"
+#include "vault/Sha1InstructionRounds.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -38,6 +41,28 @@ void ours(benchmark::State& state) {
         benchmark::DoNotOptimize(key.data());
         benchmark::ClobberMemory();
     }
+}
+
+void onEngine(benchmark::State& state, Pbkdf2Engine engine) {
+    if (engine != Pbkdf2Engine::Portable && fastestPbkdf2Engine() != engine) {
+        state.SkipWithError("this processor lacks the engine");
+        return;
+    }
+    std::array<std::uint8_t, keyLength> key{};
+    for (auto _ : state) {
+        pbkdf2HmacSha1(engine, {passwordBytes(), password.size()}, salt, iterations(state), key,
+                       nullptr);
+        benchmark::DoNotOptimize(key.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void portable(benchmark::State& state) {
+    onEngine(state, Pbkdf2Engine::Portable);
+}
+
+void sha1Instructions(benchmark::State& state) {
+    onEngine(state, Pbkdf2Engine::Sha1Instructions);
 }
 
 // Reads and parses the key file, derives the key-entry key, unwraps the vault key and checks it:
@@ -104,6 +129,42 @@ void sha1TwoChainFloor(benchmark::State& state) {
     state.counters["transforms"] = static_cast<double>(transforms);
 }
 
+#if defined(VORREL_HAS_SHA1_INSTRUCTIONS)
+
+// `pairs` compressions of a fixed block on each of two chains, taken side by side.
+[[gnu::target("sha,sse4.1")]] void compressTwoChains(std::uint64_t pairs) {
+    Sha1InstructionState states[2] = {{_mm_set1_epi32(1), _mm_setzero_si128()},
+                                      {_mm_set1_epi32(2), _mm_setzero_si128()}};
+    for (std::uint64_t i = 0; i < pairs; ++i) {
+        Sha1InstructionBlock blocks[2] = {};
+        // The block is not known to the compiler, so its words are expanded anew each time, as
+        // PBKDF2's are, instead of once before the loop.
+        for (auto& block : blocks) {
+            __asm__ volatile("" : "+x"(block.w0), "+x"(block.w1), "+x"(block.w2), "+x"(block.w3));
+        }
+        compressTwo(states, blocks);
+    }
+    benchmark::DoNotOptimize(states);
+}
+
+#endif
+
+// The same 4 x N transforms as two chains straight on the SHA instructions, with no call, no
+// state in memory and no HMAC around them: the least the processor can take.
+void sha1InstructionTwoChainFloor(benchmark::State& state) {
+    if (!sha1InstructionsAvailable()) {
+        state.SkipWithError("this processor has no SHA instructions");
+        return;
+    }
+    const std::uint64_t transforms = 4 * std::uint64_t{iterations(state)};
+    for (auto _ : state) {
+#if defined(VORREL_HAS_SHA1_INSTRUCTIONS)
+        compressTwoChains(transforms / 2);
+#endif
+    }
+    state.counters["transforms"] = static_cast<double>(transforms);
+}
+
 void forEachIterationCount(benchmark::internal::Benchmark* benchmark) {
     for (const auto count : iterationCounts) {
         benchmark->Arg(count);
@@ -113,9 +174,16 @@ void forEachIterationCount(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(authenticate)->Name("Unlock/authenticate")->Apply(forEachIterationCount);
 BENCHMARK(ours)->Name("Unlock/pbkdf2HmacSha1")->Apply(forEachIterationCount);
+BENCHMARK(portable)->Name("Unlock/pbkdf2HmacSha1Portable")->Apply(forEachIterationCount);
+BENCHMARK(sha1Instructions)
+    ->Name("Unlock/pbkdf2HmacSha1Sha1Instructions")
+    ->Apply(forEachIterationCount);
 BENCHMARK(openSsl)->Name("Unlock/PKCS5_PBKDF2_HMAC")->Apply(forEachIterationCount);
 BENCHMARK(sha1Floor)->Name("Unlock/Sha1Floor")->Apply(forEachIterationCount);
 BENCHMARK(sha1TwoChainFloor)->Name("Unlock/Sha1TwoChainFloor")->Apply(forEachIterationCount);
+BENCHMARK(sha1InstructionTwoChainFloor)
+    ->Name("Unlock/Sha1InstructionTwoChainFloor")
+    ->Apply(forEachIterationCount);
 
 [[maybe_unused]] const bool ratiosRegistered = [] {
     for (const auto count : iterationCounts) {
@@ -133,7 +201,27 @@ BENCHMARK(sha1TwoChainFloor)->Name("Unlock/Sha1TwoChainFloor")->Apply(forEachIte
                                   "Unlock/PKCS5_PBKDF2_HMAC/" + n, "Unlock/pbkdf2HmacSha1/" + n,
                                   ">= 3.5");
         MarkdownSummary::addRatio("pbkdf2HmacSha1 / two-chain SHA-1 floor, " + n + " iterations",
-                                  "Unlock/pbkdf2HmacSha1/" + n, "Unlock/Sha1TwoChainFloor/" + n);
+                                  "Unlock/pbkdf2HmacSha1/" + n, "Unlock/Sha1TwoChainFloor/" + n,
+                                  "<= 1.05");
+        MarkdownSummary::addRatio(
+            "pbkdf2HmacSha1 / two-chain SHA-instruction floor, " + n + " iterations",
+            "Unlock/pbkdf2HmacSha1/" + n, "Unlock/Sha1InstructionTwoChainFloor/" + n, "<= 1.05");
+        MarkdownSummary::addRatio(
+            "authenticate / two-chain SHA-instruction floor, " + n + " iterations",
+            "Unlock/authenticate/" + n, "Unlock/Sha1InstructionTwoChainFloor/" + n);
+        MarkdownSummary::addRatio("portable engine / two-chain SHA-1 floor, " + n + " iterations",
+                                  "Unlock/pbkdf2HmacSha1Portable/" + n,
+                                  "Unlock/Sha1TwoChainFloor/" + n);
+        MarkdownSummary::addRatio("SHA-instruction engine / two-chain SHA-instruction floor, " + n +
+                                      " iterations",
+                                  "Unlock/pbkdf2HmacSha1Sha1Instructions/" + n,
+                                  "Unlock/Sha1InstructionTwoChainFloor/" + n, "<= 1.05");
+        MarkdownSummary::addRatio("portable engine / SHA-instruction engine, " + n + " iterations",
+                                  "Unlock/pbkdf2HmacSha1Portable/" + n,
+                                  "Unlock/pbkdf2HmacSha1Sha1Instructions/" + n);
+        MarkdownSummary::addRatio(
+            "two-chain SHA-1 floor / two-chain SHA-instruction floor, " + n + " iterations",
+            "Unlock/Sha1TwoChainFloor/" + n, "Unlock/Sha1InstructionTwoChainFloor/" + n);
     }
     return true;
 }();

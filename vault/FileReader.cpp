@@ -2,6 +2,7 @@
 
 #include "vault/Openat2.h"
 #include "vault/Parallel.h"
+#include "vault/Prefault.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -134,7 +135,10 @@ long readInParallel(int file, char* buffer, std::size_t size) {
     const std::size_t parts = (size + part - 1) / part;
     std::vector<long> counts(parts, 0);
     Parallel::run(parts, [&](std::size_t index) {
-        counts[index] = readRange(file, buffer, index * part, std::min(size, (index + 1) * part));
+        const std::size_t from = index * part;
+        const std::size_t to = std::min(size, (index + 1) * part);
+        prefault(buffer + from, to - from);
+        counts[index] = readRange(file, buffer, from, to);
     });
     long contiguous = 0;
     for (std::size_t index = 0; index < parts; ++index) {

@@ -7,6 +7,7 @@
 #include "vault/Pbkdf2HmacSha1.h"
 
 #include "vault/KeyDerivationControl.h"
+#include "vault/Pbkdf2Sha1Instructions.h"
 
 #include <algorithm>
 #include <array>
@@ -106,6 +107,10 @@ std::array<std::uint32_t, 5> toArray(const Words& words) {
     return array;
 }
 
+Words fromArray(const std::array<std::uint32_t, 5>& array) {
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(array.data())), array[4]};
+}
+
 #else
 
 struct Words {
@@ -141,6 +146,10 @@ std::array<std::uint32_t, 5> toArray(const Words& words) {
     return words.words;
 }
 
+Words fromArray(const std::array<std::uint32_t, 5>& array) {
+    return {array};
+}
+
 #endif
 
 // One output block T_i in the making.
@@ -161,6 +170,7 @@ struct KeyedState {
     Words innerWords;
     Words outerWords;
     std::array<Lane, 2> lanes;
+    Pbkdf2Lanes registers; // the lanes as the loop on SHA instructions takes them
     std::array<std::uint8_t, digestSize> derived;
 };
 
@@ -203,6 +213,46 @@ Words hashMessage(Lane& lane, const Words& key) {
     return digest;
 }
 
+// `count` iterations of the first lane, and of the second when `twoLanes`, through
+// SHA1_Transform.
+void iteratePortable(KeyedState& s, bool twoLanes, std::uint32_t count) {
+    auto& [first, second] = s.lanes;
+    if (twoLanes) {
+        for (std::uint32_t j = 0; j < count; ++j) {
+            hashMessage(first, s.innerWords);
+            hashMessage(second, s.innerWords);
+            accumulate(first.sum, hashMessage(first, s.outerWords));
+            accumulate(second.sum, hashMessage(second, s.outerWords));
+        }
+    } else {
+        for (std::uint32_t j = 0; j < count; ++j) {
+            hashMessage(first, s.innerWords);
+            accumulate(first.sum, hashMessage(first, s.outerWords));
+        }
+    }
+}
+
+// The same on the SHA instructions, which always run two lanes: a lone first lane has a copy of
+// itself beside it, which adds next to no time, as the two chains overlap.
+void iterateOnSha1Instructions(KeyedState& s, bool twoLanes, std::uint32_t count) {
+    auto& [first, second] = s.lanes;
+    auto& r = s.registers;
+    r.inner = toArray(s.innerWords);
+    r.outer = toArray(s.outerWords);
+    r.u[0] = toArray(load(first.transform));
+    r.sum[0] = toArray(first.sum);
+    const Lane& other = twoLanes ? second : first;
+    r.u[1] = toArray(load(other.transform));
+    r.sum[1] = toArray(other.sum);
+    iterateWithSha1Instructions(r, count);
+    store(fromArray(r.u[0]), first.transform);
+    first.sum = fromArray(r.sum[0]);
+    if (twoLanes) {
+        store(fromArray(r.u[1]), second.transform);
+        second.sum = fromArray(r.sum[1]);
+    }
+}
+
 void finishLane(KeyedState& s, const Lane& lane, std::span<std::uint8_t> out) {
     const auto sum = toArray(lane.sum);
     for (std::size_t w = 0; w < sum.size(); ++w) {
@@ -211,8 +261,9 @@ void finishLane(KeyedState& s, const Lane& lane, std::span<std::uint8_t> out) {
     std::copy_n(s.derived.begin(), std::min(digestSize, out.size()), out.begin());
 }
 
-bool derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
-            std::uint32_t iterations, std::span<std::uint8_t> out, KeyDerivationControl* control) {
+bool derive(Pbkdf2Engine engine, std::span<const std::uint8_t> password,
+            std::span<const std::uint8_t> salt, std::uint32_t iterations,
+            std::span<std::uint8_t> out, KeyDerivationControl* control) {
     KeyedState s{};
 
     // K0 of RFC 2104: the key padded with zeros to a block, hashed first when longer than one.
@@ -255,20 +306,13 @@ bool derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t
             startLane(s, second, salt, blockIndex++);
         }
         for (std::uint32_t j = 1; j < iterations && going;) {
-            const std::uint32_t end = iterations - j > slice ? j + slice : iterations;
-            if (twoLanes) {
-                for (; j < end; ++j) {
-                    hashMessage(first, s.innerWords);
-                    hashMessage(second, s.innerWords);
-                    accumulate(first.sum, hashMessage(first, s.outerWords));
-                    accumulate(second.sum, hashMessage(second, s.outerWords));
-                }
+            const std::uint32_t count = iterations - j > slice ? slice : iterations - j;
+            if (engine == Pbkdf2Engine::Sha1Instructions) {
+                iterateOnSha1Instructions(s, twoLanes, count);
             } else {
-                for (; j < end; ++j) {
-                    hashMessage(first, s.innerWords);
-                    accumulate(first.sum, hashMessage(first, s.outerWords));
-                }
+                iteratePortable(s, twoLanes, count);
             }
+            j += count;
             going = goOn(control, done + j, total);
         }
         if (twoLanes) {
@@ -287,8 +331,9 @@ bool derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t
 // An OpenSSL built without its deprecated interfaces has no SHA-1 block function. Its PBKDF2
 // takes int counts; beyond them it derives nothing, as for 0 iterations.
 // OpenSSL's derivation cannot be stopped midway: the control is only asked before and after.
-bool derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
-            std::uint32_t iterations, std::span<std::uint8_t> out, KeyDerivationControl* control) {
+bool derive(Pbkdf2Engine /*engine*/, std::span<const std::uint8_t> password,
+            std::span<const std::uint8_t> salt, std::uint32_t iterations,
+            std::span<std::uint8_t> out, KeyDerivationControl* control) {
     if (!goOn(control, 0, iterations)) {
         return false;
     }
@@ -316,11 +361,30 @@ void pbkdf2HmacSha1(std::span<const std::uint8_t> password, std::span<const std:
 bool pbkdf2HmacSha1(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
                     std::uint32_t iterations, std::span<std::uint8_t> out,
                     KeyDerivationControl* control) {
+    return pbkdf2HmacSha1(fastestPbkdf2Engine(), password, salt, iterations, out, control);
+}
+
+Pbkdf2Engine fastestPbkdf2Engine() {
+#ifndef OPENSSL_NO_DEPRECATED_3_0
+    if (sha1InstructionsAvailable()) {
+        return Pbkdf2Engine::Sha1Instructions;
+    }
+#endif
+    return Pbkdf2Engine::Portable;
+}
+
+bool pbkdf2HmacSha1(Pbkdf2Engine engine, std::span<const std::uint8_t> password,
+                    std::span<const std::uint8_t> salt, std::uint32_t iterations,
+                    std::span<std::uint8_t> out, KeyDerivationControl* control) {
+    if (engine == Pbkdf2Engine::Sha1Instructions &&
+        fastestPbkdf2Engine() != Pbkdf2Engine::Sha1Instructions) {
+        engine = Pbkdf2Engine::Portable;
+    }
     if (iterations == 0) {
         std::ranges::fill(out, std::uint8_t{0});
         return goOn(control, 0, 0);
     }
-    if (!derive(password, salt, iterations, out, control)) {
+    if (!derive(engine, password, salt, iterations, out, control)) {
         OPENSSL_cleanse(out.data(), out.size());
         std::ranges::fill(out, std::uint8_t{0});
         return false;

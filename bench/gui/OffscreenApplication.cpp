@@ -50,7 +50,9 @@ void OffscreenApplication::ensure() {
         const std::filesystem::path runtime = home.path() / "runtime";
         std::filesystem::create_directory(runtime);
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        const char* platform = std::getenv("VORREL_BENCH_PLATFORM");
+        ::setenv("QT_QPA_PLATFORM",
+                 platform != nullptr && *platform != '\0' ? platform : "offscreen", 1);
         ::setenv("HOME", home.path().c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);

@@ -146,7 +146,7 @@ BENCHMARK(addItemsWithoutView)->Name("Index/addItemsWithoutView")->Apply(IndexRo
     MarkdownSummary::addRatio("addItems / loadContents, " + n + " rows", "Index/addItems/" + n,
                               "Index/loadContents/" + n, {}, Clock::Real);
     MarkdownSummary::addFigure("Grouping and sorting, " + n + " items (no view)",
-                               "Index/addItemsWithoutView/" + n, "", "ms", "<= 10 ms");
+                               "Index/addItemsWithoutView/" + n, "", "ms", "<= 8 ms");
     return true;
 }();
 

@@ -187,10 +187,10 @@ BENCHMARK(unlockToExpandedOutline)
     const std::string name = "UserPath/unlockToExpandedOutline/100000";
     MarkdownSummary::addFigure("Unlock to expanded, painted outline, 100,000 items (10,000 "
                                "PBKDF2 iterations)",
-                               name, "", "ms", "< 100 ms");
-    MarkdownSummary::addFigure("Peak memory of that process", name, "peak_MB", "MB", "< 80 MB");
+                               name, "", "ms", "median < 70 ms, every run < 100 ms");
+    MarkdownSummary::addFigure("Peak memory of that process", name, "peak_MB", "MiB", "< 75 MiB");
     MarkdownSummary::addFigure("The same, once the search has folded its texts", name,
-                               "peak_after_fold_MB", "MB", "");
+                               "peak_after_fold_MB", "MiB", "");
     return true;
 }();
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,39 @@ Bytes derive(const Bytes& password, const Bytes& salt, std::uint32_t iterations,
     Bytes out(length, 0xa5);
     pbkdf2HmacSha1(password, salt, iterations, out);
     return out;
+}
+
+Bytes derive(Pbkdf2Engine engine, const Bytes& password, const Bytes& salt,
+             std::uint32_t iterations, std::size_t length) {
+    Bytes out(length, 0xa5);
+    EXPECT_TRUE(pbkdf2HmacSha1(engine, password, salt, iterations, out, nullptr));
+    return out;
+}
+
+// Every engine is tested where the processor has it, each against OpenSSL's PBKDF2; the plain
+// functions, which take the fastest, are tested on their own as well.
+constexpr Pbkdf2Engine engines[] = {Pbkdf2Engine::Portable, Pbkdf2Engine::Sha1Instructions};
+
+const char* nameOf(Pbkdf2Engine engine) {
+    return engine == Pbkdf2Engine::Portable ? "portable" : "sha1Instructions";
+}
+
+// True when `engine` cannot run here, after marking the test skipped: an engine the processor
+// lacks would only run the portable one again under its name.
+bool lacking(Pbkdf2Engine engine) {
+    return engine == Pbkdf2Engine::Sha1Instructions &&
+           fastestPbkdf2Engine() != Pbkdf2Engine::Sha1Instructions;
+}
+
+#define SKIP_IF_LACKING(engine)                                                                    \
+    if (lacking(engine)) {                                                                         \
+        GTEST_SKIP() << "this processor has no SHA instructions";                                  \
+    }
+
+class Pbkdf2HmacSha1Engine : public testing::TestWithParam<Pbkdf2Engine> {};
+
+std::string engineName(const testing::TestParamInfo<Pbkdf2Engine>& engine) {
+    return nameOf(engine.param);
 }
 
 // The reference: OpenSSL's own PBKDF2 through its EVP digest.
@@ -55,59 +89,69 @@ void PrintTo(const KnownAnswer& answer, std::ostream* os) {
     *os << answer.name;
 }
 
-class Pbkdf2HmacSha1KnownAnswer : public testing::TestWithParam<KnownAnswer> {};
+class Pbkdf2HmacSha1KnownAnswer
+    : public testing::TestWithParam<std::tuple<KnownAnswer, Pbkdf2Engine>> {};
 
 TEST_P(Pbkdf2HmacSha1KnownAnswer, DerivesThePublishedKey) {
-    const auto& answer = GetParam();
+    const auto& [answer, engine] = GetParam();
+    SKIP_IF_LACKING(engine);
     const Bytes expected = fromHex(answer.derivedHex);
+    EXPECT_EQ(
+        toHex(derive(engine, answer.password, answer.salt, answer.iterations, expected.size())),
+        answer.derivedHex);
     EXPECT_EQ(toHex(derive(answer.password, answer.salt, answer.iterations, expected.size())),
-              answer.derivedHex);
+              answer.derivedHex)
+        << "the fastest engine";
 }
 
 // RFC 6070 (20, 25 and 16 bytes) and RFC 3962 appendix B (32 bytes, the length the vault uses;
 // pass phrases of exactly one and of more than one SHA-1 block; a non-ASCII pass phrase).
+const KnownAnswer rfcAnswers[] = {
+    KnownAnswer{"rfc6070_1", bytesOf("password"), bytesOf("salt"), 1,
+                "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+    KnownAnswer{"rfc6070_2", bytesOf("password"), bytesOf("salt"), 2,
+                "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
+    KnownAnswer{"rfc6070_4096", bytesOf("password"), bytesOf("salt"), 4096,
+                "4b007901b765489abead49d926f721d065a429c1"},
+    KnownAnswer{"rfc6070_25bytes", bytesOf("passwordPASSWORDpassword"),
+                bytesOf("saltSALTsaltSALTsaltSALTsaltSALTsalt"), 4096,
+                "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
+    KnownAnswer{"rfc6070_embeddedZero", bytesOf(std::string_view("pass\0word", 9)),
+                bytesOf(std::string_view("sa\0lt", 5)), 4096, "56fa6aa75548099dcc37d7f03425e0c3"},
+    KnownAnswer{"rfc3962_1", bytesOf("password"), bytesOf("ATHENA.MIT.EDUraeburn"), 1,
+                "cdedb5281bb2f801565a1122b25635150ad1f7a04bb9f3a333ecc0e2e1f70837"},
+    KnownAnswer{"rfc3962_2", bytesOf("password"), bytesOf("ATHENA.MIT.EDUraeburn"), 2,
+                "01dbee7f4a9e243e988b62c73cda935da05378b93244ec8f48a99e61ad799d86"},
+    KnownAnswer{"rfc3962_1200", bytesOf("password"), bytesOf("ATHENA.MIT.EDUraeburn"), 1200,
+                "5c08eb61fdf71e4e4ec3cf6ba1f5512ba7e52ddbc5e5142f708a31e2e62b1e13"},
+    KnownAnswer{"rfc3962_binarySalt", bytesOf("password"), fromHex("1234567878563412"), 5,
+                "d1daa78615f287e6a1c8b120d7062a493f98d203e6be49a6adf4fa574b6e64ee"},
+    KnownAnswer{"rfc3962_blockSizedPassword", Bytes(64, 'X'),
+                bytesOf("pass phrase equals block size"), 1200,
+                "139c30c0966bc32ba55fdbf212530ac9c5ec59f1a452f5cc9ad940fea0598ed1"},
+    KnownAnswer{"rfc3962_longerThanBlockPassword", Bytes(65, 'X'),
+                bytesOf("pass phrase exceeds block size"), 1200,
+                "9ccad6d468770cd51b10e6a68721be611a8b4d282601db3b36be9246915ec82a"},
+    KnownAnswer{"rfc3962_gClef", fromHex("f09d849e"), bytesOf("EXAMPLE.COMpianist"), 50,
+                "6b9cf26d45455a43a5b8bb276a403b39e7fe37a0c41e02c281ff3069e1e94f52"}};
+
 INSTANTIATE_TEST_SUITE_P(
     Rfc, Pbkdf2HmacSha1KnownAnswer,
-    testing::Values(
-        KnownAnswer{"rfc6070_1", bytesOf("password"), bytesOf("salt"), 1,
-                    "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
-        KnownAnswer{"rfc6070_2", bytesOf("password"), bytesOf("salt"), 2,
-                    "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
-        KnownAnswer{"rfc6070_4096", bytesOf("password"), bytesOf("salt"), 4096,
-                    "4b007901b765489abead49d926f721d065a429c1"},
-        KnownAnswer{"rfc6070_25bytes", bytesOf("passwordPASSWORDpassword"),
-                    bytesOf("saltSALTsaltSALTsaltSALTsaltSALTsalt"), 4096,
-                    "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
-        KnownAnswer{"rfc6070_embeddedZero", bytesOf(std::string_view("pass\0word", 9)),
-                    bytesOf(std::string_view("sa\0lt", 5)), 4096,
-                    "56fa6aa75548099dcc37d7f03425e0c3"},
-        KnownAnswer{"rfc3962_1", bytesOf("password"), bytesOf("ATHENA.MIT.EDUraeburn"), 1,
-                    "cdedb5281bb2f801565a1122b25635150ad1f7a04bb9f3a333ecc0e2e1f70837"},
-        KnownAnswer{"rfc3962_2", bytesOf("password"), bytesOf("ATHENA.MIT.EDUraeburn"), 2,
-                    "01dbee7f4a9e243e988b62c73cda935da05378b93244ec8f48a99e61ad799d86"},
-        KnownAnswer{"rfc3962_1200", bytesOf("password"), bytesOf("ATHENA.MIT.EDUraeburn"), 1200,
-                    "5c08eb61fdf71e4e4ec3cf6ba1f5512ba7e52ddbc5e5142f708a31e2e62b1e13"},
-        KnownAnswer{"rfc3962_binarySalt", bytesOf("password"), fromHex("1234567878563412"), 5,
-                    "d1daa78615f287e6a1c8b120d7062a493f98d203e6be49a6adf4fa574b6e64ee"},
-        KnownAnswer{"rfc3962_blockSizedPassword", Bytes(64, 'X'),
-                    bytesOf("pass phrase equals block size"), 1200,
-                    "139c30c0966bc32ba55fdbf212530ac9c5ec59f1a452f5cc9ad940fea0598ed1"},
-        KnownAnswer{"rfc3962_longerThanBlockPassword", Bytes(65, 'X'),
-                    bytesOf("pass phrase exceeds block size"), 1200,
-                    "9ccad6d468770cd51b10e6a68721be611a8b4d282601db3b36be9246915ec82a"},
-        KnownAnswer{"rfc3962_gClef", fromHex("f09d849e"), bytesOf("EXAMPLE.COMpianist"), 50,
-                    "6b9cf26d45455a43a5b8bb276a403b39e7fe37a0c41e02c281ff3069e1e94f52"}),
-    [](const testing::TestParamInfo<KnownAnswer>& answer) {
-        return std::string(answer.param.name);
+    testing::Combine(testing::ValuesIn(rfcAnswers), testing::ValuesIn(engines)),
+    [](const testing::TestParamInfo<std::tuple<KnownAnswer, Pbkdf2Engine>>& answer) {
+        return std::string(std::get<0>(answer.param).name) + "_" +
+               nameOf(std::get<1>(answer.param));
     });
 
 // Takes several seconds even in an optimised build; run with --gtest_also_run_disabled_tests.
-TEST(Pbkdf2HmacSha1, DISABLED_Rfc6070SixteenMillionIterations) {
-    EXPECT_EQ(toHex(derive(bytesOf("password"), bytesOf("salt"), 16'777'216, 20)),
+TEST_P(Pbkdf2HmacSha1Engine, DISABLED_Rfc6070SixteenMillionIterations) {
+    SKIP_IF_LACKING(GetParam());
+    EXPECT_EQ(toHex(derive(GetParam(), bytesOf("password"), bytesOf("salt"), 16'777'216, 20)),
               "eefe3d61cd4da4e4e9945b3d6ba2158c2634e984");
 }
 
-TEST(Pbkdf2HmacSha1, MatchesOpenSslAcrossKeyAndMessageBlockBoundaries) {
+TEST_P(Pbkdf2HmacSha1Engine, MatchesOpenSslAcrossKeyAndMessageBlockBoundaries) {
+    SKIP_IF_LACKING(GetParam());
     // Pass phrases around one SHA-1 block (hashed first above 64 bytes) and salts around the
     // lengths where salt || INT(i) needs a second block for its padding.
     for (const std::size_t passwordLength : {0, 1, 55, 56, 63, 64, 65, 119, 120, 128, 200}) {
@@ -124,14 +168,15 @@ TEST(Pbkdf2HmacSha1, MatchesOpenSslAcrossKeyAndMessageBlockBoundaries) {
                 SCOPED_TRACE(testing::Message()
                              << "password " << passwordLength << " bytes, salt " << saltLength
                              << " bytes, " << iterations << " iterations");
-                EXPECT_EQ(derive(password, salt, iterations, 32),
+                EXPECT_EQ(derive(GetParam(), password, salt, iterations, 32),
                           deriveWithOpenSsl(password, salt, iterations, 32));
             }
         }
     }
 }
 
-TEST(Pbkdf2HmacSha1, MatchesOpenSslOnRandomInputs) {
+TEST_P(Pbkdf2HmacSha1Engine, MatchesOpenSslOnRandomInputs) {
+    SKIP_IF_LACKING(GetParam());
 #if defined(__SANITIZE_ADDRESS__)
     constexpr int cases = 1500;
 #else
@@ -159,10 +204,28 @@ TEST(Pbkdf2HmacSha1, MatchesOpenSslOnRandomInputs) {
         SCOPED_TRACE(testing::Message() << "case " << c << " of seed " << seed << ": password "
                                         << toHex(password) << ", salt " << toHex(salt) << ", "
                                         << iterations << " iterations, " << length << " bytes");
-        ASSERT_EQ(derive(password, salt, iterations, length),
+        ASSERT_EQ(derive(GetParam(), password, salt, iterations, length),
                   deriveWithOpenSsl(password, salt, iterations, length));
     }
 }
+
+// A lone last block (odd multiples of 20 bytes and less) and long counts, where the loops keep
+// their lanes across many slices.
+TEST_P(Pbkdf2HmacSha1Engine, MatchesOpenSslOnLongCountsAndLoneLastBlocks) {
+    SKIP_IF_LACKING(GetParam());
+    const Bytes password = bytesOf("correct horse battery staple");
+    const Bytes salt = fromHex("3a9107c45ed2681f");
+    for (const std::size_t length :
+         {std::size_t{16}, std::size_t{20}, std::size_t{32}, std::size_t{60}, std::size_t{61}}) {
+        for (const std::uint32_t iterations : {4095u, 4096u, 4097u, 20'000u}) {
+            SCOPED_TRACE(testing::Message() << length << " bytes, " << iterations << " iterations");
+            EXPECT_EQ(derive(GetParam(), password, salt, iterations, length),
+                      deriveWithOpenSsl(password, salt, iterations, length));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Pbkdf2HmacSha1Engine, testing::ValuesIn(engines), engineName);
 
 TEST(Pbkdf2HmacSha1, WritesExactlyTheRequestedBytesAsAPrefixOfLongerOutputs) {
     const Bytes password = bytesOf("correct horse");
@@ -207,7 +270,10 @@ TEST(Pbkdf2HmacSha1, AcceptsEmptySpansWithoutStorage) {
 namespace {
 
 // A watched derivation gives the same bytes, and hears its progress up to the whole count.
-TEST(Pbkdf2HmacSha1Watched, ReportsProgressUpToTheTotalAndDerivesTheSameBytes) {
+class Pbkdf2HmacSha1WatchedEngine : public testing::TestWithParam<Pbkdf2Engine> {};
+
+TEST_P(Pbkdf2HmacSha1WatchedEngine, ReportsProgressUpToTheTotalAndDerivesTheSameBytes) {
+    SKIP_IF_LACKING(GetParam());
     const Bytes password = bytesOf("password");
     const Bytes salt = bytesOf("salt");
     for (const std::size_t length : {std::size_t{20}, std::size_t{32}, std::size_t{45}}) {
@@ -219,8 +285,8 @@ TEST(Pbkdf2HmacSha1Watched, ReportsProgressUpToTheTotalAndDerivesTheSameBytes) {
             reports.emplace_back(done, total);
         };
         Bytes out(length, 0xa5);
-        ASSERT_TRUE(pbkdf2HmacSha1(password, salt, iterations, out, &control));
-        EXPECT_EQ(out, derive(password, salt, iterations, length));
+        ASSERT_TRUE(pbkdf2HmacSha1(GetParam(), password, salt, iterations, out, &control));
+        EXPECT_EQ(out, deriveWithOpenSsl(password, salt, iterations, length));
 
         const std::uint64_t passes = (length + 39) / 40;
         ASSERT_GE(reports.size(), 2U);
@@ -231,6 +297,9 @@ TEST(Pbkdf2HmacSha1Watched, ReportsProgressUpToTheTotalAndDerivesTheSameBytes) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, Pbkdf2HmacSha1WatchedEngine, testing::ValuesIn(engines),
+                         engineName);
 
 // 2^32 - 1 iterations take minutes; a flag set by another thread stops them at the next slice.
 TEST(Pbkdf2HmacSha1Watched, AnotherThreadStopsALongDerivation) {
