@@ -8,9 +8,9 @@
 #include "cli/KeePassXmlExporter.h"
 #include "cli/OutputFile.h"
 #include "cli/PasswordReader.h"
-#include "cli/SecretWipe.h"
 #include "cli/ShownFields.h"
 #include "cli/VaultLocator.h"
+#include "content/SecretWipe.h"
 #include "vault/Vault.h"
 #include "vault/VaultItem.h"
 

@@ -47,7 +47,7 @@ struct ExportRecord {
     std::int64_t createdAt = 0;
     std::int64_t updatedAt = 0;
     // The payload's "passwordHistory": earlier passwords and when they were replaced (Unix
-    // seconds, 0 when unknown), as the vault lists them.
+    // seconds, 0 when unknown), as the vault lists them (see ItemContent).
     struct OldPassword {
         std::string password;
         std::int64_t time = 0;
@@ -58,11 +58,13 @@ struct ExportRecord {
     static std::string isoTime(std::int64_t seconds);
 
     // From an index row and its decrypted item file (info(): the file's members and the payload
-    // under "decrypted"). `folder` is the title of the folder the item is filed in.
+    // under "decrypted"), as readItemContent shows the item; the listing's location stands in
+    // for a payload without a website. `folder` is the title of the folder the item is filed in.
     static ExportRecord from(const VaultItem& item, const nlohmann::json& info,
                              const std::string& folder);
 
-    // The plural that groups items of `type` ("Secure Notes"); the type itself when unknown.
+    // The plural that groups items of `type` ("Secure Notes", of the type table); the type
+    // itself when unknown.
     static std::string groupName(std::string_view type);
 
     // Whether an item of `type` is exported at all: folders and deleted items are not.
