@@ -1,5 +1,7 @@
 #include "detail/VaultItemDetailSubViewController.h"
 
+#include "content/SecretWipe.h"
+
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -29,10 +31,27 @@ void VaultItemDetailSubViewController::loadItem(std::shared_ptr<VaultItem> item)
     const auto decrypted = info->find("decrypted");
     if (decrypted == info->end() || !decrypted->is_object()) {
         showFailure(damagedItemMessage());
+        wipeJson(*info);
         return;
     }
     hideFailure();
     displayInfo(*decrypted);
+    // The views hold what they show; the decrypted file does not outlive its showing.
+    wipeJson(*info);
+}
+
+QAction* VaultItemDetailSubViewController::menuAction(MenuEntry /*entry*/) const {
+    return nullptr;
+}
+
+ItemListing VaultItemDetailSubViewController::listing() const {
+    const std::shared_ptr<VaultItem> shown = item();
+    if (!shown) {
+        return {};
+    }
+    return {std::string(shown->type()), std::string(shown->title()),
+            std::string(shown->urlString()), std::string(shown->folderIdentifier()),
+            shown->trashed()};
 }
 
 QString VaultItemDetailSubViewController::failureMessage(const VaultItem::InfoError& error) {
