@@ -1,11 +1,8 @@
 #include "cli/CliProgram.h"
 
-#include "cli/BitwardenJsonExporter.h"
 #include "cli/CommandLine.h"
-#include "cli/CsvExporter.h"
 #include "cli/ExportRecord.h"
 #include "cli/ItemMatcher.h"
-#include "cli/KeePassXmlExporter.h"
 #include "cli/OutputFile.h"
 #include "cli/PasswordReader.h"
 #include "cli/ShownFields.h"
@@ -276,18 +273,7 @@ ExitCode Program::exportItems() {
             ExportRecord::from(*item, *info, folder == folders.end() ? "" : folder->second));
         wipeJson(*info);
     }
-    std::string text;
-    switch (*m_line.format) {
-    case CommandLine::Format::KeePassXml:
-        text = KeePassXmlExporter::write(records, folderName(m_vault->path()));
-        break;
-    case CommandLine::Format::Csv:
-        text = CsvExporter::write(records);
-        break;
-    case CommandLine::Format::BitwardenJson:
-        text = BitwardenJsonExporter::write(records);
-        break;
-    }
+    std::string text = m_line.format->write(records, folderName(m_vault->path()));
     const auto written = OutputFile::write(*m_line.output, text, m_vault->path(), m_line.force);
     wipeSecret(text);
     for (ExportRecord& record : records) {

@@ -1,25 +1,6 @@
 #include "cli/CommandLine.h"
 
-#include <array>
 #include <utility>
-
-namespace {
-
-std::optional<CommandLine::Format> formatNamed(const std::string& name) {
-    static constexpr std::array<std::pair<const char*, CommandLine::Format>, 3> formats{{
-        {"keepass-xml", CommandLine::Format::KeePassXml},
-        {"csv", CommandLine::Format::Csv},
-        {"bitwarden-json", CommandLine::Format::BitwardenJson},
-    }};
-    for (const auto& [text, format] : formats) {
-        if (name == text) {
-            return format;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 std::expected<CommandLine, std::string>
 CommandLine::parse(const std::vector<std::string>& arguments) {
@@ -89,10 +70,10 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
             } else if (name == "--output") {
                 line.output = std::move(*text);
             } else {
-                line.format = formatNamed(*text);
-                if (!line.format) {
-                    return std::unexpected("unknown format \"" + *text +
-                                           "\" (keepass-xml, csv or bitwarden-json)");
+                line.format = findExportFormat(*text);
+                if (line.format == nullptr) {
+                    return std::unexpected("unknown format \"" + *text + "\" (" +
+                                           exportFormatNames() + ")");
                 }
             }
         } else {
@@ -136,7 +117,7 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
         if (!positional.empty()) {
             return std::unexpected(std::string("export takes no argument but its options"));
         }
-        if (!line.format) {
+        if (line.format == nullptr) {
             return std::unexpected(std::string("export needs --format"));
         }
         if (!line.output) {
@@ -148,7 +129,7 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
     for (const auto& problem : {onlyFor(line.field.has_value(), "--field", Command::Show),
                                 onlyFor(line.json, "--json", Command::Show),
                                 onlyFor(line.reveal, "--reveal", Command::Show),
-                                onlyFor(line.format.has_value(), "--format", Command::Export),
+                                onlyFor(line.format != nullptr, "--format", Command::Export),
                                 onlyFor(line.output.has_value(), "--output", Command::Export),
                                 onlyFor(line.force, "--force", Command::Export)}) {
         if (problem) {

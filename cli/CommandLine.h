@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/ExportFormat.h"
+
 #include <expected>
 #include <optional>
 #include <string>
@@ -9,7 +11,6 @@
 // password is never one of them.
 struct CommandLine {
     enum class Command { Help, Version, List, Show, Export };
-    enum class Format { KeePassXml, Csv, BitwardenJson };
 
     Command command = Command::Help;
     std::optional<std::string> vaultPath;
@@ -18,7 +19,8 @@ struct CommandLine {
     std::optional<std::string> field;
     bool json = false;
     bool reveal = false;
-    std::optional<Format> format;
+    // One of exportFormats(); nullptr until --format names one.
+    const ExportFormat* format = nullptr;
     std::optional<std::string> output;
     bool force = false;
 
