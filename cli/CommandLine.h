@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-// The parsed arguments of vorrel-cli. Options may stand before or after the command; the master
-// password is never one of them.
+// The parsed arguments of vorrel-cli, through QCommandLineParser. Options may stand before or
+// after the command; the master password is never one of them. Long options take two dashes
+// ("-h" is the one short option), and every usage error is reported in this program's own words,
+// the first problem in argument order.
 struct CommandLine {
     enum class Command { Help, Version, List, Show, Export };
 
