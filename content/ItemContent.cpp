@@ -192,7 +192,7 @@ std::vector<ItemSection> readSections(const nlohmann::json& sections) {
     return result;
 }
 
-ItemSection readFlatMembers(std::string_view type, const nlohmann::json& payload) {
+ItemSection readFlatMembers(const nlohmann::json& payload) {
     ItemSection section;
     for (const auto& [name, value] : payload.items()) {
         if (!value.is_string() || value.get_ref<const std::string&>().empty() ||
@@ -203,7 +203,7 @@ ItemSection readFlatMembers(std::string_view type, const nlohmann::json& payload
         field.label = name;
         field.name = name;
         field.value = value.get<std::string>();
-        field.kind = isSecretMember(type, name) ? Kind::Concealed : Kind::Text;
+        field.kind = isSecretMember(name) ? Kind::Concealed : Kind::Text;
         section.fields.push_back(std::move(field));
     }
     return section;
@@ -219,7 +219,7 @@ std::size_t codePointLength(std::string_view text, std::size_t at) {
     return end - at;
 }
 
-ItemContent readContent(std::string_view type, const nlohmann::json& payload) {
+ItemContent readContent(const nlohmann::json& payload) {
     ItemContent content;
     if (!payload.is_object()) {
         return content;
@@ -230,7 +230,7 @@ ItemContent readContent(std::string_view type, const nlohmann::json& payload) {
     }
     // Sections that hold nothing repeat nothing: then the flat members are all there is.
     if (content.sections.empty()) {
-        if (ItemSection flat = readFlatMembers(type, payload); !flat.fields.empty()) {
+        if (ItemSection flat = readFlatMembers(payload); !flat.fields.empty()) {
             content.sections.push_back(std::move(flat));
         }
     }
@@ -380,11 +380,11 @@ bool ItemContent::isStructured() const {
 }
 
 ItemContent readItemContent(const nlohmann::json& payload) {
-    return readContent({}, payload);
+    return readContent(payload);
 }
 
 ItemContent readItemContent(const ItemListing& listing, const nlohmann::json& payload) {
-    ItemContent content = readContent(listing.type, payload);
+    ItemContent content = readContent(payload);
     const ItemType::Category category = categoryOf(listing.type);
     if (category == ItemType::Category::Login) {
         content.isLogin = true;

@@ -117,10 +117,10 @@ struct ItemContent {
 ItemContent readItemContent(const nlohmann::json& payload);
 
 // The item as shown, by the panes, `vorrel-cli show` and every export alike: readItemContent's
-// fields of the type's secrets (see isSecretMember), and for a login (its type's category) first
-// its own section of username, password and website, by readWebFormFields's rules, and a
-// section of its further websites (every later "URLs" element with a non-empty string "url",
-// labelled by its "label"); a website that is empty is none. A login's flat members are its
+// fields (secret plain members by isSecretMember of content/ItemTypes.h), and for a login (its
+// type's category) first its own section of username, password and website, by readWebFormFields's
+// rules, and a section of its further websites (every later "URLs" element with a non-empty string
+// "url", labelled by its "label"); a website that is empty is none. A login's flat members are its
 // form's workings: only "sections" fields are its own. Besides: the form fields, the password
 // history, an identity's address, and the property-list text where nothing is structured.
 ItemContent readItemContent(const ItemListing& listing, const nlohmann::json& payload);

@@ -120,17 +120,13 @@ bool isFolderType(std::string_view identifier) {
     return identifier.starts_with("system.folder.");
 }
 
-bool isSecretMember(std::string_view identifier, std::string_view name) {
+bool isSecretMember(std::string_view name) {
     // Older items keep their secrets in plain members; only "password" is marked as such, but a
     // router's "wireless_password" or an account's "telephonePin" is no less secret.
     if (endsWithIgnoringCase(name, "password") || endsWithIgnoringCase(name, "pin")) {
         return true;
     }
-    const ItemType* known = findItemType(identifier);
-    // Of an unknown type, a member that any type lists is taken as secret.
-    const std::span<const ItemType> candidates =
-        known != nullptr ? std::span<const ItemType>(known, 1) : itemTypes();
-    for (const ItemType& type : candidates) {
+    for (const ItemType& type : knownTypes) {
         for (std::string_view secret : type.secretMembers) {
             if (secret == name) {
                 return true;

@@ -53,7 +53,7 @@ ItemType::Category categoryOf(std::string_view identifier);
 // Whether the item is a vault folder (the "system.folder." types, known or not).
 bool isFolderType(std::string_view identifier);
 
-// Whether a plain member named `name` of an item of `identifier` holds a secret: a name ending
-// in "password" or "pin" (in any case), or one of the type's `secretMembers` (of any type's, for
-// a type the table does not know).
-bool isSecretMember(std::string_view identifier, std::string_view name);
+// Whether a plain member named `name` holds a secret: a name ending in "password" or "pin" (in
+// any case), or one that a type lists among its `secretMembers` (in an item of any type: a
+// card's "cvv" elsewhere is no less a card's code).
+bool isSecretMember(std::string_view name);

@@ -103,7 +103,7 @@ TEST(ItemShown, OtherItemsAreTheirSectionsWithHistoryAddressAndTextBesides) {
     EXPECT_TRUE(content.passwordHistory.empty());
 }
 
-TEST(ItemShown, TheTypesSecretMembersAreConcealed) {
+TEST(ItemShown, SecretPlainMembersAreConcealedWhateverTheType) {
     const auto payload = R"({"cvv": "123", "wireless_password": "w", "name": "n"})"_json;
     std::vector<ItemField::Kind> kinds;
     for (const ItemField& field :
@@ -113,7 +113,7 @@ TEST(ItemShown, TheTypesSecretMembersAreConcealed) {
         kinds.push_back(field.kind);
     }
     using Kind = ItemField::Kind;
-    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Text, Kind::Text, Kind::Concealed}));
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Concealed, Kind::Text, Kind::Concealed}));
 }
 
 } // namespace

@@ -53,26 +53,24 @@ TEST(ItemTypes, LookupsAreExactAndUnknownTypesGoToTheFieldsPane) {
     EXPECT_FALSE(isFolderType("system.Tombstone"));
 }
 
-TEST(ItemTypes, SecretMembersByNameAndByType) {
+TEST(ItemTypes, SecretMembersByTheirNamesAndTheTypesLists) {
     struct Case {
-        std::string_view type;
         std::string_view name;
         bool secret;
     };
     const Case cases[] = {
-        {"wallet.computer.Router", "wireless_password", true},
-        {"wallet.financial.BankAccountUS", "telephonePin", true},
-        {"", "PASSWORD", true},
-        {"wallet.financial.CreditCard", "cvv", true},
-        // Of an unknown type, any type's secret member counts.
-        {"", "cvv", true},
-        {"wallet.computer.Router", "cvv", false},
-        {"wallet.computer.Router", "network_name", false},
-        {"", "passwords_hint", false},
+        {"wireless_password", true},
+        {"telephonePin", true},
+        {"PASSWORD", true},
+        // A card's code, in an item of any type.
+        {"cvv", true},
+        {"CVV", false},
+        {"network_name", false},
+        {"passwords_hint", false},
+        {"pinned", false},
     };
     for (const Case& tested : cases) {
-        EXPECT_EQ(isSecretMember(tested.type, tested.name), tested.secret)
-            << tested.type << " " << tested.name;
+        EXPECT_EQ(isSecretMember(tested.name), tested.secret) << tested.name;
     }
 }
 
