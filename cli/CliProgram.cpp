@@ -7,6 +7,7 @@
 #include "cli/PasswordReader.h"
 #include "cli/ShownFields.h"
 #include "cli/VaultLocator.h"
+#include "content/ItemTypes.h"
 #include "content/SecretWipe.h"
 #include "vault/Vault.h"
 #include "vault/VaultItem.h"
@@ -147,7 +148,7 @@ ExitCode Program::openVault() {
 Items Program::visibleItems() const {
     Items items;
     for (const auto& item : m_vault->items()) {
-        if (item->type() != "system.Tombstone") {
+        if (item->type() != tombstoneType) {
             items.push_back(item);
         }
     }
@@ -193,7 +194,7 @@ ExitCode Program::show() {
     }
     const VaultItem& item = *found.front();
     const std::string title(item.title());
-    if (item.type().starts_with("system.folder.") && !m_line.json && !m_line.field) {
+    if (isFolderType(item.type()) && !m_line.json && !m_line.field) {
         // A folder holds nothing of its own: it shows the items filed in it.
         m_env.out << item.title() << "\n" << item.type() << "\n\n";
         for (const auto& filed : visibleItems()) {
@@ -251,7 +252,7 @@ ExitCode Program::show() {
 ExitCode Program::exportItems() {
     std::map<std::string, std::string, std::less<>> folders;
     for (const auto& item : m_vault->items()) {
-        if (item->type().starts_with("system.folder.")) {
+        if (isFolderType(item->type())) {
             folders.insert_or_assign(std::string(item->identifier()), std::string(item->title()));
         }
     }

@@ -80,7 +80,7 @@ std::string ExportRecord::isoTime(std::int64_t seconds) {
 }
 
 bool ExportRecord::isExported(std::string_view type) {
-    return type != "system.Tombstone" && !isFolderType(type);
+    return type != tombstoneType && !isFolderType(type);
 }
 
 std::string ExportRecord::groupName(std::string_view type) {

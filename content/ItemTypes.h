@@ -35,6 +35,8 @@ inline constexpr const char* itemTypeTranslationContext = "ItemType";
 inline constexpr std::string_view loginPaneKey = "webforms.WebForm";
 inline constexpr std::string_view fieldsPaneKey = "fields";
 inline constexpr std::string_view unsupportedPaneKey = "unsupported";
+// The marker the index keeps of a deleted item: no title, no contents, never shown or exported.
+inline constexpr std::string_view tombstoneType = "system.Tombstone";
 // The icon of a type the table does not know.
 inline constexpr std::string_view otherIconName = "other";
 

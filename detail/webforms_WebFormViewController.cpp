@@ -1,7 +1,6 @@
 #include "detail/webforms_WebFormViewController.h"
 
 #include "content/ItemContent.h"
-#include "content/SecretWipe.h"
 #include "detail/CopiedHud.h"
 #include "detail/ItemFieldRows.h"
 #include "detail/PasswordAccessibilityGuard.h"
@@ -10,8 +9,6 @@
 #include "detail/SelectionCopyFilter.h"
 #include "toolkit/Pasteboard.h"
 #include "toolkit/SecretText.h"
-
-#include <vector>
 
 #include <QDesktopServices>
 #include <QRegularExpression>
@@ -105,12 +102,21 @@ void webforms_WebFormViewController::enableCopyShortcuts(bool enabled) {
 void webforms_WebFormViewController::displayInfo(const nlohmann::json& info) {
     ItemContent content = readItemContent(listing(), info);
     clearInfo();
-    // The login's own fields have their rows above; every other section goes below them.
-    std::vector<ItemSection> more;
+    // The login's own fields have their rows above; every other field goes below them.
+    ItemContent below;
     for (ItemSection& section : content.sections) {
-        std::erase_if(section.fields, [this](const ItemField& field) { return showOwn(field); });
-        if (!section.fields.empty()) {
-            more.push_back(std::move(section));
+        ItemSection rest{section.title, {}};
+        for (ItemField& field : section.fields) {
+            if (showOwn(field)) {
+                continue;
+            }
+            if (field.role == ItemField::Role::FurtherWebsite && field.label.empty()) {
+                field.label = websiteCaption().toStdString();
+            }
+            rest.fields.push_back(std::move(field));
+        }
+        if (!rest.fields.empty()) {
+            below.sections.push_back(std::move(rest));
         }
     }
     if (!content.hasWebsites) {
@@ -119,24 +125,14 @@ void webforms_WebFormViewController::displayInfo(const nlohmann::json& info) {
         }
     }
     if (m_moreRows) {
-        for (ItemSection& section : more) {
-            for (ItemField& field : section.fields) {
-                if (field.role == ItemField::Role::FurtherWebsite && field.label.empty()) {
-                    field.label = websiteCaption().toStdString();
-                }
-            }
-        }
-        m_moreRows->setSections(more);
+        m_moreRows->setSections(below.sections);
         if (content.notes) {
             m_moreRows->addParagraph(notesCaption(), QString::fromStdString(*content.notes));
         }
     }
+    // The rows keep what they show; the payload's strings do not linger in freed memory.
     content.wipe();
-    for (ItemSection& section : more) {
-        for (ItemField& field : section.fields) {
-            wipeSecret(field.value);
-        }
-    }
+    below.wipe();
     enableCopyShortcuts(true);
 }
 
