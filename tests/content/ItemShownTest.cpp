@@ -105,11 +105,11 @@ TEST(ItemShown, OtherItemsAreTheirSectionsWithHistoryAddressAndTextBesides) {
 
 TEST(ItemShown, SecretPlainMembersAreConcealedWhateverTheType) {
     const auto payload = R"({"cvv": "123", "wireless_password": "w", "name": "n"})"_json;
+    const ItemContent content =
+        readItemContent({"wallet.computer.Router", "R", "", "", false}, payload);
+    ASSERT_EQ(content.sections.size(), 1U);
     std::vector<ItemField::Kind> kinds;
-    for (const ItemField& field :
-         readItemContent({"wallet.computer.Router", "R", "", "", false}, payload)
-             .sections.at(0)
-             .fields) {
+    for (const ItemField& field : content.sections[0].fields) {
         kinds.push_back(field.kind);
     }
     using Kind = ItemField::Kind;
