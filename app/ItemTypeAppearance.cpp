@@ -1,8 +1,11 @@
 #include "app/ItemTypeAppearance.h"
 
+#include "content/ItemTypes.h"
+
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include <QColor>
 #include <QCoreApplication>
@@ -12,64 +15,24 @@
 
 namespace {
 
-struct KnownType {
-    std::string_view type;
-    const char* name;
-    ItemTypeAppearance::Kind kind;
-};
-
 using Kind = ItemTypeAppearance::Kind;
 
-// The types this viewer's users meet, with the names the password manager's own lists use.
-constexpr std::array knownTypes{
-    KnownType{"webforms.WebForm", QT_TRANSLATE_NOOP("ItemTypeAppearance", "Logins"), Kind::Login},
-    KnownType{"securenotes.SecureNote", QT_TRANSLATE_NOOP("ItemTypeAppearance", "Secure Notes"),
-              Kind::Note},
-    KnownType{"wallet.financial.CreditCard",
-              QT_TRANSLATE_NOOP("ItemTypeAppearance", "Credit Cards"), Kind::CreditCard},
-    KnownType{"identities.Identity", QT_TRANSLATE_NOOP("ItemTypeAppearance", "Identities"),
-              Kind::Identity},
-    KnownType{"passwords.Password", QT_TRANSLATE_NOOP("ItemTypeAppearance", "Passwords"),
-              Kind::Password},
-    KnownType{"wallet.computer.License",
-              QT_TRANSLATE_NOOP("ItemTypeAppearance", "Software Licenses"), Kind::License},
-    KnownType{"system.folder.Regular", QT_TRANSLATE_NOOP("ItemTypeAppearance", "Folders"),
-              Kind::Folder},
-    KnownType{"system.folder.SavedSearch", QT_TRANSLATE_NOOP("ItemTypeAppearance", "Smart Folders"),
-              Kind::Folder},
-    KnownType{"wallet.financial.BankAccountUS",
-              QT_TRANSLATE_NOOP("ItemTypeAppearance", "Bank Accounts"), Kind::BankAccount},
-    KnownType{"wallet.government.DriversLicense",
-              QT_TRANSLATE_NOOP("ItemTypeAppearance", "Driver's Licenses"), Kind::IdentityCard},
-    KnownType{"wallet.government.Passport", QT_TRANSLATE_NOOP("ItemTypeAppearance", "Passports"),
-              Kind::IdentityCard},
-    KnownType{"wallet.government.SsnUS",
-              QT_TRANSLATE_NOOP("ItemTypeAppearance", "Social Security Numbers"),
-              Kind::IdentityCard},
-    KnownType{"wallet.government.HuntingLicense",
-              QT_TRANSLATE_NOOP("ItemTypeAppearance", "Hunting Licenses"), Kind::IdentityCard},
-    KnownType{"wallet.membership.RewardProgram",
-              QT_TRANSLATE_NOOP("ItemTypeAppearance", "Reward Programs"), Kind::Membership},
-    KnownType{"wallet.membership.Membership",
-              QT_TRANSLATE_NOOP("ItemTypeAppearance", "Memberships"), Kind::Membership},
-    KnownType{"wallet.computer.Router", QT_TRANSLATE_NOOP("ItemTypeAppearance", "Wireless Routers"),
-              Kind::Network},
-    KnownType{"wallet.computer.UnixServer", QT_TRANSLATE_NOOP("ItemTypeAppearance", "Servers"),
-              Kind::Network},
-    KnownType{"wallet.computer.Database", QT_TRANSLATE_NOOP("ItemTypeAppearance", "Databases"),
-              Kind::Network},
-    KnownType{"wallet.onlineservices.Email.v2",
-              QT_TRANSLATE_NOOP("ItemTypeAppearance", "Email Accounts"), Kind::Email},
-};
-
-const KnownType* find(std::string_view type) {
-    for (const KnownType& known : knownTypes) {
-        if (known.type == type) {
-            return &known;
-        }
-    }
-    return nullptr;
-}
+// The drawings by the icon names of the type table.
+constexpr std::array<std::pair<std::string_view, Kind>, 13> drawings{{
+    {"login", Kind::Login},
+    {"note", Kind::Note},
+    {"credit-card", Kind::CreditCard},
+    {"identity", Kind::Identity},
+    {"password", Kind::Password},
+    {"license", Kind::License},
+    {"folder", Kind::Folder},
+    {"bank-account", Kind::BankAccount},
+    {"identity-card", Kind::IdentityCard},
+    {"membership", Kind::Membership},
+    {"network", Kind::Network},
+    {"email", Kind::Email},
+    {otherIconName, Kind::Other},
+}};
 
 QColor colourOf(Kind kind) {
     switch (kind) {
@@ -233,14 +196,21 @@ void paint(QPainter& painter, Kind kind) {
 } // namespace
 
 QString ItemTypeAppearance::friendlyName(std::string_view type) {
-    const KnownType* known = find(type);
-    return known != nullptr ? QCoreApplication::translate("ItemTypeAppearance", known->name)
-                            : QString();
+    const ItemType* known = findItemType(type);
+    return known != nullptr
+               ? QCoreApplication::translate(itemTypeTranslationContext, known->pluralName)
+               : QString();
 }
 
 ItemTypeAppearance::Kind ItemTypeAppearance::kindOf(std::string_view type) {
-    const KnownType* known = find(type);
-    return known != nullptr ? known->kind : Kind::Other;
+    const ItemType* known = findItemType(type);
+    const std::string_view iconName = known != nullptr ? known->iconName : otherIconName;
+    for (const auto& [name, kind] : drawings) {
+        if (name == iconName) {
+            return kind;
+        }
+    }
+    return Kind::Other;
 }
 
 QIcon ItemTypeAppearance::icon(std::string_view type) {

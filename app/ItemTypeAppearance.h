@@ -6,10 +6,11 @@
 #include <QIcon>
 #include <QString>
 
-// How the outline presents an item type besides its raw type text: a friendly name for its tool
-// tip ("Logins", "Credit Cards", ...) and an icon, one small drawing per kind of item, made by
-// this class (the desktop's icon theme may have none of them, and a mix of theme and own icons
-// would not match). Types it does not know get no name and a plain icon.
+// How the outline presents an item type besides its raw type text: the type table's friendly
+// name (content/ItemTypes.h), translated, for its tool tip ("Logins", "Credit Cards", ...) and an
+// icon, one small drawing per icon name of the table, made by this class (the desktop's icon
+// theme may have none of them, and a mix of theme and own icons would not match). Types the table
+// does not know get no name and a plain icon.
 //
 // Icons are drawn on first use and kept by the instance, so it needs a QGuiApplication.
 class ItemTypeAppearance {

@@ -6,7 +6,6 @@
 #include "app/VaultOutlineViewController.h"
 #include "app/VaultViewController.h"
 #include "detail/VaultItemDetailViewController.h"
-#include "detail/webforms_WebFormViewController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -159,15 +158,9 @@ void MainMenuBar::placeBrowserActions() {
         }
         if (VaultItemDetailViewController* detail = browser->vaultItemDetailViewController()) {
             showAsText = detail->showAsTextShortcut();
-            const auto& panes = detail->subDetailViewControllers();
-            if (const auto login = panes.find(VaultItemDetailViewController::webFormType);
-                login != panes.end()) {
-                if (auto* pane =
-                        dynamic_cast<webforms_WebFormViewController*>(login->second.value())) {
-                    copyUsername = pane->usernameCopyShortcut();
-                    copyPassword = pane->passwordCopyShortcut();
-                }
-            }
+            using Entry = VaultItemDetailSubViewController::MenuEntry;
+            copyUsername = detail->paneMenuAction(Entry::CopyUsername);
+            copyPassword = detail->paneMenuAction(Entry::CopyPassword);
         }
     }
     place(m_copyUsername, copyUsername);

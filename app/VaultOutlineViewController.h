@@ -2,6 +2,7 @@
 
 #include "app/ItemTypeAppearance.h"
 #include "app/OutlineFilter.h"
+#include "content/ItemTypes.h"
 #include "toolkit/OutlineDataSource.h"
 #include "toolkit/ViewController.h"
 
@@ -119,7 +120,7 @@ public:
     virtual void outlineViewSelectionDidChange();
 
     // The type whose category the outline leaves out.
-    static constexpr std::string_view tombstoneType = "system.Tombstone";
+    static constexpr std::string_view tombstoneType = ::tombstoneType;
     // The tool tip of an item in the trash.
     static QString trashedText();
 

@@ -1,6 +1,6 @@
 #include "cli/BitwardenJsonExporter.h"
 
-#include "cli/SecretWipe.h"
+#include "content/SecretWipe.h"
 
 #include <algorithm>
 #include <array>

@@ -1,16 +1,14 @@
 #include "cli/CliProgram.h"
 
-#include "cli/BitwardenJsonExporter.h"
 #include "cli/CommandLine.h"
-#include "cli/CsvExporter.h"
 #include "cli/ExportRecord.h"
 #include "cli/ItemMatcher.h"
-#include "cli/KeePassXmlExporter.h"
 #include "cli/OutputFile.h"
 #include "cli/PasswordReader.h"
-#include "cli/SecretWipe.h"
 #include "cli/ShownFields.h"
 #include "cli/VaultLocator.h"
+#include "content/ItemTypes.h"
+#include "content/SecretWipe.h"
 #include "formats/VaultFormats.h"
 #include "vault/DecryptedItem.h"
 #include "vault/ListedItem.h"
@@ -154,7 +152,7 @@ ExitCode Program::openVault() {
 Items Program::visibleItems() const {
     Items items;
     for (const auto& item : m_items) {
-        if (item->type() != "system.Tombstone") {
+        if (item->type() != tombstoneType) {
             items.push_back(item);
         }
     }
@@ -200,7 +198,7 @@ ExitCode Program::show() {
     }
     const ListedItem& item = *found.front();
     const std::string title(item.title());
-    if (item.type().starts_with("system.folder.") && !m_line.json && !m_line.field) {
+    if (isFolderType(item.type()) && !m_line.json && !m_line.field) {
         // A folder holds nothing of its own: it shows the items filed in it.
         m_env.out << item.title() << "\n" << item.type() << "\n\n";
         for (const auto& filed : visibleItems()) {
@@ -258,7 +256,7 @@ ExitCode Program::show() {
 ExitCode Program::exportItems() {
     std::map<std::string, std::string, std::less<>> folders;
     for (const auto& item : m_items) {
-        if (item->type().starts_with("system.folder.")) {
+        if (isFolderType(item->type())) {
             folders.insert_or_assign(std::string(item->identifier()), std::string(item->title()));
         }
     }
@@ -280,18 +278,7 @@ ExitCode Program::exportItems() {
             ExportRecord::from(*item, *decrypted, folder == folders.end() ? "" : folder->second));
         wipeJson(decrypted->details);
     }
-    std::string text;
-    switch (*m_line.format) {
-    case CommandLine::Format::KeePassXml:
-        text = KeePassXmlExporter::write(records, folderName(m_vault->path()));
-        break;
-    case CommandLine::Format::Csv:
-        text = CsvExporter::write(records);
-        break;
-    case CommandLine::Format::BitwardenJson:
-        text = BitwardenJsonExporter::write(records);
-        break;
-    }
+    std::string text = m_line.format->write(records, folderName(m_vault->path()));
     const auto written = OutputFile::write(*m_line.output, text, m_vault->path(), m_line.force);
     wipeSecret(text);
     for (ExportRecord& record : records) {

@@ -1,43 +1,74 @@
 #include "cli/CommandLine.h"
 
 #include <array>
+#include <optional>
+#include <string_view>
 #include <utility>
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
 
 namespace {
 
-std::optional<CommandLine::Format> formatNamed(const std::string& name) {
-    static constexpr std::array<std::pair<const char*, CommandLine::Format>, 3> formats{{
-        {"keepass-xml", CommandLine::Format::KeePassXml},
-        {"csv", CommandLine::Format::Csv},
-        {"bitwarden-json", CommandLine::Format::BitwardenJson},
-    }};
-    for (const auto& [text, format] : formats) {
-        if (name == text) {
-            return format;
+// The options, for QCommandLineParser and for the check of their spelling. A value name marks an
+// option that takes a value ("--vault PATH" or "--vault=PATH").
+struct OptionSpec {
+    const char* name;
+    const char* valueName;
+};
+
+constexpr std::array<OptionSpec, 9> options{{
+    {"help", nullptr},
+    {"version", nullptr},
+    {"json", nullptr},
+    {"reveal", nullptr},
+    {"force", nullptr},
+    {"vault", "PATH"},
+    {"field", "LABEL"},
+    {"format", "FORMAT"},
+    {"output", "FILE"},
+}};
+
+const OptionSpec* optionNamed(std::string_view name) {
+    if (name == "-h") {
+        return &options[0];
+    }
+    if (!name.starts_with("--")) {
+        return nullptr;
+    }
+    name.remove_prefix(2);
+    for (const OptionSpec& spec : options) {
+        if (name == spec.name) {
+            return &spec;
         }
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-} // namespace
+// Arguments reach the parser as Latin-1, one character per byte, so that a path in any encoding
+// comes back byte for byte.
+QString latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-std::expected<CommandLine, std::string>
-CommandLine::parse(const std::vector<std::string>& arguments) {
-    CommandLine line;
-    std::optional<std::string> command;
-    std::vector<std::string> positional;
-    bool help = false;
-    bool version = false;
+std::string bytesOf(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+// What QCommandLineParser would take but this program does not, the first problem in argument
+// order, in this program's words: a long option spelled with one dash, an unknown option, a flag
+// with a value, an option without its value, an unknown format. Also the arguments handed to
+// the parser: an argument "--=..." ends the options as "--" does.
+std::expected<QStringList, std::string>
+checkedArguments(const std::vector<std::string>& arguments) {
+    QStringList checked{QStringLiteral("vorrel-cli")};
     bool optionsEnded = false;
-
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            if (!command) {
-                command = argument;
-            } else {
-                positional.push_back(argument);
-            }
+            checked.append(latin1(argument));
             continue;
         }
         std::string name = argument;
@@ -47,59 +78,89 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
             name = argument.substr(0, equals);
             attached = argument.substr(equals + 1);
         }
-        const auto value = [&]() -> std::expected<std::string, std::string> {
+        if (name == "--") {
+            optionsEnded = true;
+            checked.append(QStringLiteral("--"));
+            continue;
+        }
+        const OptionSpec* spec = optionNamed(name);
+        if (spec == nullptr) {
+            return std::unexpected("unknown option " + name);
+        }
+        checked.append(latin1(argument));
+        if (spec->valueName == nullptr) {
             if (attached) {
-                return *attached;
+                return std::unexpected(name + " takes no value");
             }
+            continue;
+        }
+        if (!attached) {
             if (index + 1 >= arguments.size()) {
                 return std::unexpected(name + " needs a value");
             }
-            return arguments[++index];
-        };
-        const auto flag = [&](bool& target) -> std::optional<std::string> {
-            if (attached) {
-                return name + " takes no value";
-            }
-            target = true;
-            return std::nullopt;
-        };
-        std::optional<std::string> problem;
-        if (name == "--") {
-            optionsEnded = true;
-        } else if (name == "--help" || name == "-h") {
-            problem = flag(help);
-        } else if (name == "--version") {
-            problem = flag(version);
-        } else if (name == "--json") {
-            problem = flag(line.json);
-        } else if (name == "--reveal") {
-            problem = flag(line.reveal);
-        } else if (name == "--force") {
-            problem = flag(line.force);
-        } else if (name == "--vault" || name == "--field" || name == "--format" ||
-                   name == "--output") {
-            auto text = value();
-            if (!text) {
-                return std::unexpected(text.error());
-            }
-            if (name == "--vault") {
-                line.vaultPath = std::move(*text);
-            } else if (name == "--field") {
-                line.field = std::move(*text);
-            } else if (name == "--output") {
-                line.output = std::move(*text);
-            } else {
-                line.format = formatNamed(*text);
-                if (!line.format) {
-                    return std::unexpected("unknown format \"" + *text +
-                                           "\" (keepass-xml, csv or bitwarden-json)");
-                }
-            }
-        } else {
-            return std::unexpected("unknown option " + name);
+            attached = arguments[++index];
+            checked.append(latin1(*attached));
         }
-        if (problem) {
-            return std::unexpected(*problem);
+        if (name == "--format" && findExportFormat(*attached) == nullptr) {
+            return std::unexpected("unknown format \"" + *attached + "\" (" + exportFormatNames() +
+                                   ")");
+        }
+    }
+    return checked;
+}
+
+} // namespace
+
+std::expected<CommandLine, std::string>
+CommandLine::parse(const std::vector<std::string>& arguments) {
+    const auto checked = checkedArguments(arguments);
+    if (!checked) {
+        return std::unexpected(checked.error());
+    }
+    QCommandLineParser parser;
+    // Only "-h" is a short option; the check above refuses every other single-dash word.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const OptionSpec& spec : options) {
+        QStringList names{QString::fromLatin1(spec.name)};
+        if (&spec == &options[0]) {
+            names.prepend(QStringLiteral("h"));
+        }
+        QCommandLineOption option(names);
+        if (spec.valueName != nullptr) {
+            option.setValueName(QString::fromLatin1(spec.valueName));
+        }
+        parser.addOption(option);
+    }
+    if (!parser.parse(*checked)) {
+        return std::unexpected(bytesOf(parser.errorText()));
+    }
+    const auto flag = [&parser](const char* name) {
+        return parser.isSet(QString::fromLatin1(name));
+    };
+    const auto value = [&parser](const char* name) -> std::optional<std::string> {
+        const QString option = QString::fromLatin1(name);
+        return parser.isSet(option) ? std::optional(bytesOf(parser.value(option))) : std::nullopt;
+    };
+
+    CommandLine line;
+    const bool help = flag("help");
+    const bool version = flag("version");
+    line.json = flag("json");
+    line.reveal = flag("reveal");
+    line.force = flag("force");
+    line.vaultPath = value("vault");
+    line.field = value("field");
+    line.output = value("output");
+    if (const auto format = value("format")) {
+        line.format = findExportFormat(*format);
+    }
+    std::optional<std::string> command;
+    std::vector<std::string> positional;
+    for (const QString& argument : parser.positionalArguments()) {
+        if (!command) {
+            command = bytesOf(argument);
+        } else {
+            positional.push_back(bytesOf(argument));
         }
     }
 
@@ -136,7 +197,7 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
         if (!positional.empty()) {
             return std::unexpected(std::string("export takes no argument but its options"));
         }
-        if (!line.format) {
+        if (line.format == nullptr) {
             return std::unexpected(std::string("export needs --format"));
         }
         if (!line.output) {
@@ -148,7 +209,7 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
     for (const auto& problem : {onlyFor(line.field.has_value(), "--field", Command::Show),
                                 onlyFor(line.json, "--json", Command::Show),
                                 onlyFor(line.reveal, "--reveal", Command::Show),
-                                onlyFor(line.format.has_value(), "--format", Command::Export),
+                                onlyFor(line.format != nullptr, "--format", Command::Export),
                                 onlyFor(line.output.has_value(), "--output", Command::Export),
                                 onlyFor(line.force, "--force", Command::Export)}) {
         if (problem) {

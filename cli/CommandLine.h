@@ -1,15 +1,18 @@
 #pragma once
 
+#include "cli/ExportFormat.h"
+
 #include <expected>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The parsed arguments of vorrel-cli. Options may stand before or after the command; the master
-// password is never one of them.
+// The parsed arguments of vorrel-cli, through QCommandLineParser. Options may stand before or
+// after the command; the master password is never one of them. Long options take two dashes
+// ("-h" is the one short option), and every usage error is reported in this program's own words,
+// the first problem in argument order.
 struct CommandLine {
     enum class Command { Help, Version, List, Show, Export };
-    enum class Format { KeePassXml, Csv, BitwardenJson };
 
     Command command = Command::Help;
     std::optional<std::string> vaultPath;
@@ -18,7 +21,8 @@ struct CommandLine {
     std::optional<std::string> field;
     bool json = false;
     bool reveal = false;
-    std::optional<Format> format;
+    // One of exportFormats(); nullptr until --format names one.
+    const ExportFormat* format = nullptr;
     std::optional<std::string> output;
     bool force = false;
 

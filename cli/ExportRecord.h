@@ -48,7 +48,7 @@ struct ExportRecord {
     std::int64_t createdAt = 0;
     std::int64_t updatedAt = 0;
     // The payload's "passwordHistory": earlier passwords and when they were replaced (Unix
-    // seconds, 0 when unknown), as the vault lists them.
+    // seconds, 0 when unknown), as the vault lists them (see ItemContent).
     struct OldPassword {
         std::string password;
         std::int64_t time = 0;
@@ -58,12 +58,14 @@ struct ExportRecord {
     // Unix seconds as ISO 8601 in UTC with milliseconds ("2019-06-02T10:00:00.000Z").
     static std::string isoTime(std::int64_t seconds);
 
-    // From a listed item and its decryption. `folder` is the title of the folder the item is
-    // filed in.
+    // From a listed item and its decryption, as readItemContent shows the item; the listing's
+    // location stands in for a payload without a website. `folder` is the title of the folder
+    // the item is filed in.
     static ExportRecord from(const ListedItem& item, const DecryptedItem& decrypted,
                              const std::string& folder);
 
-    // The plural that groups items of `type` ("Secure Notes"); the type itself when unknown.
+    // The plural that groups items of `type` ("Secure Notes", of the type table); the type
+    // itself when unknown.
     static std::string groupName(std::string_view type);
 
     // Whether an item of `type` is exported at all: folders and deleted items are not.

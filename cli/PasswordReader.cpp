@@ -1,6 +1,6 @@
 #include "cli/PasswordReader.h"
 
-#include "cli/SecretWipe.h"
+#include "content/SecretWipe.h"
 
 #include <cerrno>
 #include <csignal>

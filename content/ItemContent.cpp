@@ -1,5 +1,9 @@
 #include "content/ItemContent.h"
 
+#include "content/DictionaryDescription.h"
+#include "content/ItemTypes.h"
+#include "content/SecretWipe.h"
+#include "content/WebFormFields.h"
 #include "vault/JsonMember.h"
 
 #include <cmath>
@@ -188,26 +192,6 @@ std::vector<ItemSection> readSections(const nlohmann::json& sections) {
     return result;
 }
 
-bool endsWith(std::string_view text, std::string_view ending) {
-    if (text.size() < ending.size()) {
-        return false;
-    }
-    for (std::size_t index = 0; index < ending.size(); ++index) {
-        const char letter = text[text.size() - ending.size() + index];
-        const char lower = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter + 32) : letter;
-        if (lower != ending[index]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Older items keep their secrets in plain members; only "password" is marked as such, but a
-// router's "wireless_password" or an account's "telephonePin" is no less secret.
-bool isSecretMember(std::string_view name) {
-    return endsWith(name, "password") || endsWith(name, "pin") || name == "cvv";
-}
-
 ItemSection readFlatMembers(const nlohmann::json& payload) {
     ItemSection section;
     for (const auto& [name, value] : payload.items()) {
@@ -235,13 +219,7 @@ std::size_t codePointLength(std::string_view text, std::size_t at) {
     return end - at;
 }
 
-} // namespace
-
-bool ItemContent::isStructured() const {
-    return notes.has_value() || !sections.empty();
-}
-
-ItemContent readItemContent(const nlohmann::json& payload) {
+ItemContent readContent(const nlohmann::json& payload) {
     ItemContent content;
     if (!payload.is_object()) {
         return content;
@@ -260,6 +238,210 @@ ItemContent readItemContent(const nlohmann::json& payload) {
         content.notes = *notes;
     }
     return content;
+}
+
+std::string textOf(const nlohmann::json& object, const char* name) {
+    const std::string* text = stringMember(object, name);
+    return text == nullptr ? std::string() : *text;
+}
+
+ItemField loginField(ItemField::Role role, std::string label, std::string value, Kind kind) {
+    ItemField field;
+    field.name = label;
+    field.label = std::move(label);
+    field.value = std::move(value);
+    field.kind = kind;
+    field.role = role;
+    return field;
+}
+
+// The "fields" of a web form other than the username and password taken, and other than
+// buttons ("I") and check boxes ("C"), which are parts of the page, not of the login.
+std::vector<ItemField> otherFormFields(const nlohmann::json& payload, const WebFormFields& form) {
+    std::vector<ItemField> result;
+    const nlohmann::json* fields = arrayMember(payload, "fields");
+    if (fields == nullptr) {
+        return result;
+    }
+    bool usernameTaken = !form.username.has_value();
+    bool passwordTaken = !form.password.has_value();
+    for (const auto& element : *fields) {
+        const std::string* value = stringMember(element, "value");
+        if (value == nullptr || value->empty()) {
+            continue;
+        }
+        const std::string name = textOf(element, "name");
+        const std::string type = textOf(element, "type");
+        const std::string designation = textOf(element, "designation");
+        if (!usernameTaken && *value == *form.username &&
+            (name == "username" || designation == "username")) {
+            usernameTaken = true;
+            continue;
+        }
+        if (!passwordTaken && *value == *form.password &&
+            (name == "password" || designation == "password")) {
+            passwordTaken = true;
+            continue;
+        }
+        if (type == "I" || type == "C") {
+            continue;
+        }
+        ItemField field;
+        field.name = name;
+        field.label = name;
+        field.value = *value;
+        field.kind = type == "P" ? Kind::Concealed : Kind::Text;
+        result.push_back(std::move(field));
+    }
+    return result;
+}
+
+// A login's own section (username, password, website) and the section of its further
+// websites, each only when it holds a field; fills in the form's other facts.
+std::vector<ItemSection> readLogin(const nlohmann::json& payload, ItemContent& content) {
+    const WebFormFields form = readWebFormFields(payload);
+    content.hasWebsites = form.hasURLs;
+    content.formFields = otherFormFields(payload, form);
+    ItemSection own;
+    if (form.username) {
+        own.fields.push_back(
+            loginField(ItemField::Role::Username, "username", *form.username, Kind::Text));
+    }
+    if (form.password) {
+        own.fields.push_back(
+            loginField(ItemField::Role::Password, "password", *form.password, Kind::Concealed));
+    }
+    if (form.website && !form.website->empty()) {
+        own.fields.push_back(loginField(ItemField::Role::Website, "", *form.website, Kind::URL));
+    }
+    ItemSection further;
+    if (const nlohmann::json* urls = arrayMember(payload, "URLs")) {
+        for (std::size_t index = 1; index < urls->size(); ++index) {
+            const std::string* url = stringMember((*urls)[index], "url");
+            if (url == nullptr || url->empty()) {
+                continue;
+            }
+            further.fields.push_back(loginField(ItemField::Role::FurtherWebsite,
+                                                textOf((*urls)[index], "label"), *url, Kind::URL));
+        }
+    }
+    std::vector<ItemSection> sections;
+    for (ItemSection* section : {&own, &further}) {
+        if (!section->fields.empty()) {
+            sections.push_back(std::move(*section));
+        }
+    }
+    return sections;
+}
+
+ItemContent::Address readAddress(const nlohmann::json& payload) {
+    const auto fromObject = [](const nlohmann::json& object) {
+        return ItemContent::Address{textOf(object, "street"), textOf(object, "city"),
+                                    textOf(object, "state"), textOf(object, "zip"),
+                                    textOf(object, "country")};
+    };
+    if (const nlohmann::json* sections = arrayMember(payload, "sections")) {
+        for (const auto& section : *sections) {
+            const nlohmann::json* fields = arrayMember(section, "fields");
+            if (fields == nullptr) {
+                continue;
+            }
+            for (const auto& field : *fields) {
+                const nlohmann::json* value = objectMember(field, "v");
+                if (textOf(field, "k") == "address" && value != nullptr) {
+                    return fromObject(*value);
+                }
+            }
+        }
+    }
+    return {textOf(payload, "address1"), textOf(payload, "city"), textOf(payload, "state"),
+            textOf(payload, "zip"), textOf(payload, "country")};
+}
+
+// A time stamp in whole seconds; 0 for anything else.
+std::int64_t secondsOf(const nlohmann::json* value) {
+    if (value == nullptr || !value->is_number()) {
+        return 0;
+    }
+    const double seconds = value->get<double>();
+    return seconds > 0 && seconds < 1e11 ? static_cast<std::int64_t>(seconds) : 0;
+}
+
+void wipeField(ItemField& field) {
+    for (std::string* text : {&field.label, &field.name, &field.value, &field.clipboardFilter}) {
+        wipeSecret(*text);
+    }
+}
+
+} // namespace
+
+bool ItemContent::isStructured() const {
+    return notes.has_value() || !sections.empty();
+}
+
+ItemContent readItemContent(const nlohmann::json& payload) {
+    return readContent(payload);
+}
+
+ItemContent readItemContent(const ItemListing& listing, const nlohmann::json& payload) {
+    ItemContent content = readContent(payload);
+    const ItemType::Category category = categoryOf(listing.type);
+    if (category == ItemType::Category::Login) {
+        content.isLogin = true;
+        // A login's flat members are its form's workings, not fields of its own.
+        if (!content.sectioned) {
+            content.sections.clear();
+        }
+        std::vector<ItemSection> own = readLogin(payload, content);
+        content.sections.insert(content.sections.begin(), std::make_move_iterator(own.begin()),
+                                std::make_move_iterator(own.end()));
+    }
+    if (const nlohmann::json* history = arrayMember(payload, "passwordHistory")) {
+        for (const auto& entry : *history) {
+            const std::string* value = stringMember(entry, "value");
+            if (value != nullptr && !value->empty()) {
+                content.passwordHistory.push_back({*value, secondsOf(member(entry, "time"))});
+            }
+        }
+    }
+    if (category == ItemType::Category::Identity) {
+        content.address = readAddress(payload);
+    }
+    if (!content.isLogin && !content.isStructured()) {
+        content.text = describePropertyList(payload);
+    }
+    return content;
+}
+
+void ItemContent::wipe() {
+    for (ItemSection& section : sections) {
+        wipeSecret(section.title);
+        for (ItemField& field : section.fields) {
+            wipeField(field);
+        }
+    }
+    for (ItemField& field : formFields) {
+        wipeField(field);
+    }
+    for (OldPassword& old : passwordHistory) {
+        wipeSecret(old.password);
+    }
+    if (address) {
+        for (std::string* part : {&address->street, &address->city, &address->state, &address->zip,
+                                  &address->country}) {
+            wipeSecret(*part);
+        }
+    }
+    for (std::optional<std::string>* kept : {&notes, &text}) {
+        if (*kept) {
+            wipeSecret(**kept);
+        }
+        kept->reset();
+    }
+    sections.clear();
+    formFields.clear();
+    passwordHistory.clear();
+    address.reset();
 }
 
 std::string applyClipboardFilter(std::string_view value, std::string_view filter) {

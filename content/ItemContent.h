@@ -1,5 +1,8 @@
 #pragma once
 
+#include "content/ItemListing.h"
+
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -33,6 +36,12 @@ struct ItemField {
     Kind kind = Kind::Text;
     // The characters a copy keeps ("a" → "clipboardFilter"); empty: the whole value is copied.
     std::string clipboardFilter;
+
+    // What the field is to a login: its username, its password, its own website (the first) or
+    // a further one; Other for every other field. A website's label is empty unless the payload
+    // names it: each reader then says "website" in its own words.
+    enum class Role { Other, Username, Password, Website, FurtherWebsite };
+    Role role = Role::Other;
 };
 
 struct ItemSection {
@@ -48,9 +57,46 @@ struct ItemContent {
     // Whether the fields came from a "sections" array (else from the payload's flat members).
     bool sectioned = false;
 
+    // Set by the reader of a listed item (readItemContent with an ItemListing) only:
+
+    // Whether the item is a login, and whether its payload has a "URLs" array (without one its
+    // pane says so instead of showing a website).
+    bool isLogin = false;
+    bool hasWebsites = false;
+    // A login's form fields other than its username and password, buttons ("I") and check boxes
+    // ("C"), labelled by their names, concealed when of type "P": the web page's workings, which
+    // the exports keep and the panes and `show` leave out.
+    std::vector<ItemField> formFields;
+    // The payload's "passwordHistory": earlier passwords and when they were replaced (Unix
+    // seconds, 0 when unknown).
+    struct OldPassword {
+        std::string password;
+        std::int64_t time = 0;
+    };
+    std::vector<OldPassword> passwordHistory;
+    // An identity's address in its parts: of its first "address" section field, else of its flat
+    // members ("address1", "city", "state", "zip", "country").
+    struct Address {
+        std::string street, city, state, zip, country;
+    };
+    std::optional<Address> address;
+    // The payload's property-list text, for an item other than a login in which nothing is
+    // structured: what is shown of it instead (a folder shows the items filed in it).
+    std::optional<std::string> text;
+
     // Whether there is anything to show as fields or notes. When not, a pane shows the payload's
     // property-list text instead.
     bool isStructured() const;
+    // The fields of every section in order, with the title of their section.
+    template <class Visit> void forEachField(Visit&& visit) const {
+        for (const ItemSection& section : sections) {
+            for (const ItemField& field : section.fields) {
+                visit(section, field);
+            }
+        }
+    }
+    // Overwrites every value it holds (secrets among them) before they are freed.
+    void wipe();
 };
 
 // Reads the payload leniently and never throws for any JSON value:
@@ -69,6 +115,15 @@ struct ItemContent {
 // of an unexpected type (null, boolean, array, object where text belongs), or an empty one, makes
 // no field; numbers stand as their decimal text.
 ItemContent readItemContent(const nlohmann::json& payload);
+
+// The item as shown, by the panes, `vorrel-cli show` and every export alike: readItemContent's
+// fields (secret plain members by isSecretMember of content/ItemTypes.h), and for a login (its
+// type's category) first its own section of username, password and website, by readWebFormFields's
+// rules, and a section of its further websites (every later "URLs" element with a non-empty string
+// "url", labelled by its "label"); a website that is empty is none. A login's flat members are its
+// form's workings: only "sections" fields are its own. Besides: the form fields, the password
+// history, an identity's address, and the property-list text where nothing is structured.
+ItemContent readItemContent(const ItemListing& listing, const nlohmann::json& payload);
 
 // The characters of `value` (UTF-8 code points) that occur in `filter`, in order. An empty
 // filter keeps everything.

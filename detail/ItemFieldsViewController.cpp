@@ -1,7 +1,7 @@
 #include "detail/ItemFieldsViewController.h"
 
-#include "content/DictionaryDescription.h"
 #include "content/ItemContent.h"
+#include "content/ItemTypes.h"
 #include "detail/CopiedHud.h"
 #include "detail/ItemFieldRows.h"
 #include "detail/PopoverLabelViewController.h"
@@ -15,12 +15,6 @@
 
 #include <QDesktopServices>
 #include <QStringList>
-
-namespace {
-
-constexpr std::string_view folderTypePrefix = "system.folder.";
-
-} // namespace
 
 ItemFieldsViewController::ItemFieldsViewController(QObject* parent)
     : VaultItemDetailSubViewController(parent) {}
@@ -77,11 +71,12 @@ void ItemFieldsViewController::clearInfo() {
 
 void ItemFieldsViewController::displayInfo(const nlohmann::json& info) {
     clearInfo();
-    const auto shown = item();
-    const ItemContent content = readItemContent(info);
-    const bool folder = shown && shown->type().starts_with(folderTypePrefix);
-    if (!folder && !content.isStructured()) {
-        showText(info);
+    const ItemListing shown = listing();
+    ItemContent content = readItemContent(shown, info);
+    const bool folder = isFolderType(shown.type);
+    if (!folder && content.text) {
+        showText(*content.text);
+        content.wipe();
         return;
     }
     if (QPlainTextEdit* text = textView()) {
@@ -90,24 +85,24 @@ void ItemFieldsViewController::displayInfo(const nlohmann::json& info) {
     if (QScrollArea* area = fieldsScrollView()) {
         area->show();
     }
-    if (!m_rows) {
-        return;
+    if (m_rows) {
+        m_rows->setSections(content.sections);
+        if (content.notes) {
+            m_rows->addParagraph(notesCaption(), QString::fromUtf8(*content.notes));
+        }
+        if (folder) {
+            showFolder();
+        }
     }
-    m_rows->setSections(content.sections);
-    if (content.notes) {
-        m_rows->addParagraph(notesCaption(), QString::fromUtf8(*content.notes));
-    }
-    if (folder) {
-        showFolder();
-    }
+    content.wipe();
 }
 
-void ItemFieldsViewController::showText(const nlohmann::json& info) {
+void ItemFieldsViewController::showText(const std::string& shown) {
     if (QScrollArea* area = fieldsScrollView()) {
         area->hide();
     }
     if (QPlainTextEdit* text = textView()) {
-        text->setPlainText(QString::fromUtf8(describePropertyList(info)));
+        text->setPlainText(QString::fromUtf8(shown));
         text->show();
     }
 }

@@ -4,6 +4,7 @@
 #include "detail/VaultItemDetailSubViewController.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -58,7 +59,7 @@ protected:
 
 private:
     void showFolder();
-    void showText(const nlohmann::json& info);
+    void showText(const std::string& shown);
 
     QPointer<QScrollArea> m_fieldsScrollView;
     QPointer<QPlainTextEdit> m_textView;

@@ -1,5 +1,6 @@
 #include "detail/VaultItemDetailSubViewController.h"
 
+#include "content/SecretWipe.h"
 #include "vault/DecryptedItem.h"
 
 #include <utility>
@@ -28,6 +29,17 @@ void VaultItemDetailSubViewController::loadItem(std::shared_ptr<ListedItem> item
     }
     hideFailure();
     displayInfo(decrypted->details);
+    // The views hold what they show; the decrypted details do not outlive their showing.
+    wipeJson(decrypted->details);
+}
+
+QAction* VaultItemDetailSubViewController::menuAction(MenuEntry /*entry*/) const {
+    return nullptr;
+}
+
+ItemListing VaultItemDetailSubViewController::listing() const {
+    const std::shared_ptr<ListedItem> shown = item();
+    return shown ? listingOf(*shown) : ItemListing{};
 }
 
 QString VaultItemDetailSubViewController::failureMessage(ItemReadError error) {

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "content/ItemListing.h"
 #include "toolkit/ViewController.h"
 #include "vault/ListedItem.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include <QAction>
 #include <QLabel>
 #include <QPointer>
 #include <QString>
 
 // The common base of the per-type detail panes. loadItem remembers the item, decrypts it afresh
-// (nothing is cached) and hands the decrypted payload to displayInfo, which each pane overrides.
+// (nothing is cached) and hands the decrypted payload to displayInfo, which each pane overrides;
+// once shown, the decrypted item file is wiped. A pane renders what readItemContent makes of the
+// payload and of listing(): the rules of what an item holds live in content/, not in the panes.
 //
 // When the item cannot be read, the pane must not go on showing the previous item: loadItem then
 // calls clearInfo (each pane empties its own views) and shows one short line saying what went
@@ -38,6 +42,15 @@ public:
     // The line shown for a failed load, in the user's words.
     static QString failureMessage(ItemReadError error);
     static QString damagedItemMessage();
+
+    // The window's menu entries a pane may serve with an action of its own.
+    enum class MenuEntry { CopyUsername, CopyPassword };
+    // The pane's action for `entry`, which the menu places while the pane exists; nullptr (the
+    // base) when the pane has none.
+    virtual QAction* menuAction(MenuEntry entry) const;
+
+    // What the index knows of the item shown (empty while there is none), for readItemContent.
+    ItemListing listing() const;
 
 protected:
     // Empties the pane's views after a failed load. The base has no views of its own.

@@ -56,22 +56,45 @@ void VaultItemDetailViewController::showItem(std::shared_ptr<ListedItem> item) {
         title->setText(QString::fromUtf8(shown->title()));
     }
 
-    const Registry& registry = subDetailViewControllers();
-    std::string_view key = shown->type();
-    if (!registry.contains(key)) {
-        key = shown->type() != webFormType && registry.contains(fieldsKey) ? fieldsKey
-                                                                           : unsupportedKey;
-    }
-    QWidget* visible = unsupportedContainerView();
-    if (shown->type() == webFormType) {
-        visible = webforms_WebFormsContainerView();
-    } else if (key == fieldsKey) {
-        visible = fieldsContainerView();
-    }
-    showContainer(visible);
+    const std::string_view key = paneKeyFor(shown->type());
+    showContainer(containerFor(key));
     // The unsupported pane shows the text already.
-    showShowAsText(key != unsupportedKey || shown->type() == webFormType);
+    showShowAsText(key != unsupportedKey);
     loadInto(key, shown);
+}
+
+std::string_view VaultItemDetailViewController::paneKeyFor(std::string_view type) const {
+    const Registry& registry = subDetailViewControllers();
+    if (const auto own = registry.find(type); own != registry.end()) {
+        return own->first;
+    }
+    const std::string_view shared = paneKeyOf(type);
+    return registry.contains(shared) ? shared : unsupportedKey;
+}
+
+QWidget* VaultItemDetailViewController::containerFor(std::string_view key) const {
+    const std::pair<std::string_view, QWidget*> containers[] = {
+        {webFormType, webforms_WebFormsContainerView()},
+        {fieldsKey, fieldsContainerView()},
+    };
+    for (const auto& [containerKey, container] : containers) {
+        if (containerKey == key) {
+            return container;
+        }
+    }
+    return unsupportedContainerView();
+}
+
+QAction* VaultItemDetailViewController::paneMenuAction(
+    VaultItemDetailSubViewController::MenuEntry entry) const {
+    for (const auto& [key, box] : subDetailViewControllers()) {
+        if (const VaultItemDetailSubViewController* pane = box.value()) {
+            if (QAction* action = pane->menuAction(entry)) {
+                return action;
+            }
+        }
+    }
+    return nullptr;
 }
 
 void VaultItemDetailViewController::showAsTextAction(QObject* sender) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/ItemTypes.h"
 #include "detail/VaultItemDetailSubViewController.h"
 #include "detail/Weak.h"
 #include "toolkit/ViewController.h"
@@ -17,11 +18,12 @@
 #include <QPointer>
 #include <QWidget>
 
-// The detail side of the browser: shows the selected item's title, makes the container for its
-// kind visible and hands the item to the pane registered for its type, else (for any type but
-// web forms) to the one registered under "fields", else to the one registered under
-// "unsupported". The panes are embedded by the segues "itemEmbed-<key>"; the registry refers to
-// them without owning them.
+// The detail side of the browser: shows the selected item's title, makes the container of its
+// pane visible and hands the item to the pane registered for its type, else to the one
+// registered under the pane key the type table gives the type (content/ItemTypes.h: the login
+// pane's for logins, "fields" for every other type, known or not), else to the one registered
+// under "unsupported". The panes are embedded by the segues "itemEmbed-<key>"; the registry
+// refers to them without owning them. Nothing here names a type: a new pane is a new key.
 //
 // "Show as Text" (showAsTextButton, checkable, and its shortcut) shows the item shown in the
 // unsupported pane instead, that is the payload's whole property-list text, secrets in clear;
@@ -33,9 +35,9 @@ public:
     using Registry = std::map<std::string, Weak<VaultItemDetailSubViewController>, std::less<>>;
 
     static constexpr std::string_view segueIdentifierPrefix = "itemEmbed-";
-    static constexpr std::string_view webFormType = "webforms.WebForm";
-    static constexpr std::string_view unsupportedKey = "unsupported";
-    static constexpr std::string_view fieldsKey = "fields";
+    static constexpr std::string_view webFormType = loginPaneKey;
+    static constexpr std::string_view unsupportedKey = unsupportedPaneKey;
+    static constexpr std::string_view fieldsKey = fieldsPaneKey;
 
     explicit VaultItemDetailViewController(QObject* parent = nullptr);
     ~VaultItemDetailViewController() override;
@@ -85,6 +87,12 @@ public:
     virtual void clearItem();
     void prepareForSegue(const Segue& segue, QObject* sender) override;
 
+    // The registry key of the pane that shows an item of `type` (see above).
+    std::string_view paneKeyFor(std::string_view type) const;
+    // The first registered pane's action for a menu entry of the window; nullptr when no pane has
+    // one.
+    QAction* paneMenuAction(VaultItemDetailSubViewController::MenuEntry entry) const;
+
     // Switches between the item's own pane and its text (the button's state, or the other view
     // when the sender is not the button: the shortcut). Does nothing while no item is shown.
     virtual void showAsTextAction(QObject* sender);
@@ -92,6 +100,9 @@ public:
 
 private:
     void showContainer(QWidget* visible);
+    // The container of the pane registered under `key`; the unsupported one for a key the scene
+    // gives no container of its own.
+    QWidget* containerFor(std::string_view key) const;
     void loadInto(std::string_view key, const std::shared_ptr<ListedItem>& shown);
     void setShowsText(bool shows);
     void emptyPanes(const VaultItemDetailSubViewController* except);

@@ -1,7 +1,6 @@
 #include "detail/webforms_WebFormViewController.h"
 
 #include "content/ItemContent.h"
-#include "content/WebFormFields.h"
 #include "detail/CopiedHud.h"
 #include "detail/ItemFieldRows.h"
 #include "detail/PasswordAccessibilityGuard.h"
@@ -10,10 +9,6 @@
 #include "detail/SelectionCopyFilter.h"
 #include "toolkit/Pasteboard.h"
 #include "toolkit/SecretText.h"
-#include "vault/JsonMember.h"
-
-#include <algorithm>
-#include <iterator>
 
 #include <QDesktopServices>
 #include <QRegularExpression>
@@ -84,6 +79,16 @@ void webforms_WebFormViewController::clearInfo() {
     enableCopyShortcuts(false);
 }
 
+QAction* webforms_WebFormViewController::menuAction(MenuEntry entry) const {
+    switch (entry) {
+    case MenuEntry::CopyUsername:
+        return usernameCopyShortcut();
+    case MenuEntry::CopyPassword:
+        return passwordCopyShortcut();
+    }
+    return nullptr;
+}
+
 void webforms_WebFormViewController::enableCopyShortcuts(bool enabled) {
     // The menu makes the shortcuts active in the whole window, also while the pane is hidden:
     // they act only on a login shown, and every hidden pane has been emptied.
@@ -95,27 +100,64 @@ void webforms_WebFormViewController::enableCopyShortcuts(bool enabled) {
 }
 
 void webforms_WebFormViewController::displayInfo(const nlohmann::json& info) {
-    const WebFormFields fields = readWebFormFields(info);
+    ItemContent content = readItemContent(listing(), info);
     clearInfo();
-    if (QLineEdit* field = usernameField(); field != nullptr && fields.username) {
-        field->setText(QString::fromStdString(*fields.username));
-    }
-    if (fields.password) {
-        m_password = QString::fromStdString(*fields.password);
-        if (QLineEdit* field = passwordField()) {
-            // An empty password shows as an empty field: there is nothing to copy or reveal.
-            field->setText(m_password.isEmpty() ? QString() : ItemFieldRows::concealedMask());
+    // The login's own fields have their rows above; every other field goes below them.
+    ItemContent below;
+    for (ItemSection& section : content.sections) {
+        ItemSection rest{section.title, {}};
+        for (ItemField& field : section.fields) {
+            if (showOwn(field)) {
+                continue;
+            }
+            if (field.role == ItemField::Role::FurtherWebsite && field.label.empty()) {
+                field.label = websiteCaption().toStdString();
+            }
+            rest.fields.push_back(std::move(field));
+        }
+        if (!rest.fields.empty()) {
+            below.sections.push_back(std::move(rest));
         }
     }
-    if (!fields.hasURLs) {
+    if (!content.hasWebsites) {
         if (QLabel* field = websiteField()) {
             field->setText(noWebsiteText());
         }
-    } else if (fields.website) {
-        showWebsite(QString::fromStdString(*fields.website));
     }
-    showMoreInfo(info);
+    if (m_moreRows) {
+        m_moreRows->setSections(below.sections);
+        if (content.notes) {
+            m_moreRows->addParagraph(notesCaption(), QString::fromStdString(*content.notes));
+        }
+    }
+    // The rows keep what they show; the payload's strings do not linger in freed memory.
+    content.wipe();
+    below.wipe();
     enableCopyShortcuts(true);
+}
+
+bool webforms_WebFormViewController::showOwn(const ItemField& field) {
+    switch (field.role) {
+    case ItemField::Role::Username:
+        if (QLineEdit* line = usernameField()) {
+            line->setText(QString::fromStdString(field.value));
+        }
+        return true;
+    case ItemField::Role::Password:
+        m_password = QString::fromStdString(field.value);
+        if (QLineEdit* line = passwordField()) {
+            // An empty password shows as an empty field: there is nothing to copy or reveal.
+            line->setText(m_password.isEmpty() ? QString() : ItemFieldRows::concealedMask());
+        }
+        return true;
+    case ItemField::Role::Website:
+        showWebsite(QString::fromStdString(field.value));
+        return true;
+    case ItemField::Role::FurtherWebsite:
+    case ItemField::Role::Other:
+        break;
+    }
+    return false;
 }
 
 QString webforms_WebFormViewController::notesCaption() {
@@ -124,42 +166,6 @@ QString webforms_WebFormViewController::notesCaption() {
 
 QString webforms_WebFormViewController::websiteCaption() {
     return tr("website");
-}
-
-void webforms_WebFormViewController::showMoreInfo(const nlohmann::json& info) {
-    if (!m_moreRows) {
-        return;
-    }
-    std::vector<ItemSection> sections;
-    // The first website has its own row above; every further one is a row here.
-    ItemSection websites;
-    if (const nlohmann::json* urls = arrayMember(info, "URLs"); urls != nullptr) {
-        for (std::size_t index = 1; index < urls->size(); ++index) {
-            const std::string* url = stringMember((*urls)[index], "url");
-            if (url == nullptr || url->empty()) {
-                continue;
-            }
-            ItemField website;
-            const std::string* label = stringMember((*urls)[index], "label");
-            website.label =
-                label != nullptr && !label->empty() ? *label : websiteCaption().toStdString();
-            website.value = *url;
-            website.kind = ItemField::Kind::URL;
-            websites.fields.push_back(std::move(website));
-        }
-    }
-    if (!websites.fields.empty()) {
-        sections.push_back(std::move(websites));
-    }
-    ItemContent content = readItemContent(info);
-    // A login's flat members are its form's workings, not fields of its own.
-    if (content.sectioned) {
-        std::ranges::move(content.sections, std::back_inserter(sections));
-    }
-    m_moreRows->setSections(sections);
-    if (content.notes) {
-        m_moreRows->addParagraph(notesCaption(), QString::fromStdString(*content.notes));
-    }
 }
 
 void webforms_WebFormViewController::revealMoreText(const QString& text, QWidget* anchor) {

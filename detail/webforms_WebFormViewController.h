@@ -51,6 +51,8 @@ public:
     virtual void setUsernameCopyShortcut(QAction* action) { m_usernameCopyShortcut = action; }
     virtual QAction* passwordCopyShortcut() const { return m_passwordCopyShortcut; }
     virtual void setPasswordCopyShortcut(QAction* action) { m_passwordCopyShortcut = action; }
+    // The two shortcuts serve the menu's Copy Username and Copy Password.
+    QAction* menuAction(MenuEntry entry) const override;
     virtual ProgressHud* hud() const { return m_copied->hud(); }
     virtual void setHud(ProgressHud* hud) { m_copied->setHud(hud); }
 
@@ -102,7 +104,9 @@ protected:
     void clearInfo() override;
 
 private:
-    void showMoreInfo(const nlohmann::json& info);
+    // Shows a field of the login's own (username, password, website) in its row; whether it was
+    // one.
+    bool showOwn(const ItemField& field);
     void revealMoreText(const QString& text, QWidget* anchor);
     void copyText(const QString& text);
     void showWebsite(const QString& address);

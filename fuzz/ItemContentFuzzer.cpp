@@ -1,5 +1,6 @@
-// The item content model of the fields pane (readItemContent, applyClipboardFilter) over JSON text
-// parsed by the vault's parser, as a decrypted payload reaches the pane.
+// The item content model of the panes, `show` and the exports (readItemContent, of a payload alone
+// and of a listed login, identity and unknown type; applyClipboardFilter) over JSON text parsed
+// by the vault's parser, as a decrypted payload reaches them.
 
 #include "content/ItemContent.h"
 #include "fuzz/FuzzSupport.h"
@@ -58,7 +59,10 @@ bool onlyOf(std::string_view text, std::string_view allowed) {
 // A field's text comes from the payload: dates and months are formed from one of its numbers,
 // every other value is made of lines of its texts.
 bool comesFromPayload(const ItemField& field, const std::unordered_set<std::string>& texts) {
-    if (!field.label.empty() && !texts.contains(field.label)) {
+    // A login's username and password rows have labels of their own.
+    const bool ownLabel =
+        field.role == ItemField::Role::Username || field.role == ItemField::Role::Password;
+    if (!ownLabel && !field.label.empty() && !texts.contains(field.label)) {
         return false;
     }
     if (!field.clipboardFilter.empty() && !texts.contains(field.clipboardFilter)) {
@@ -86,6 +90,40 @@ bool comesFromPayload(const ItemField& field, const std::unordered_set<std::stri
     }
 }
 
+// The item as shown of a listed item: every value is text of the payload (a login's username and
+// password may be empty), a login is never its text, and a wipe leaves nothing.
+void checkListed(const nlohmann::json& payload, const std::unordered_set<std::string>& texts) {
+    for (const char* type : {"webforms.WebForm", "identities.Identity", "no.such.Type"}) {
+        ItemContent content = readItemContent(ItemListing{type, "T", "", "", false}, payload);
+        if (content.isLogin != (std::string_view(type) == "webforms.WebForm") ||
+            (content.isLogin && content.text)) {
+            std::abort();
+        }
+        content.forEachField([&texts](const ItemSection& /*section*/, const ItemField& field) {
+            const bool mayBeEmpty =
+                field.role == ItemField::Role::Username || field.role == ItemField::Role::Password;
+            if (!(mayBeEmpty && field.value.empty()) && !comesFromPayload(field, texts)) {
+                std::abort();
+            }
+        });
+        for (const ItemField& field : content.formFields) {
+            if (field.value.empty() || !texts.contains(field.value)) {
+                std::abort();
+            }
+        }
+        for (const auto& old : content.passwordHistory) {
+            if (!texts.contains(old.password)) {
+                std::abort();
+            }
+        }
+        content.wipe();
+        if (!content.sections.empty() || content.notes || content.text ||
+            !content.formFields.empty()) {
+            std::abort();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -93,11 +131,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!json) {
         return 0;
     }
+    const auto texts = payloadTexts(*json);
+    checkListed(*json, texts);
     const ItemContent content = readItemContent(*json);
     if (!json->is_object() && content.isStructured()) {
         std::abort(); // only an object has members
     }
-    const auto texts = payloadTexts(*json);
     if (content.notes && !texts.contains(*content.notes)) {
         std::abort();
     }

@@ -14,8 +14,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The folders whose texts the user sees; tests, tools, vault/ and content/ (no Qt) have none.
-source_folders=(app detail discovery toolkit resources main)
+# The folders whose texts the user sees; tests, tools, vault/ and content/ (no Qt) have none but
+# the item types' names, which the type table marks with VORREL_TRANSLATE_NOOP.
+source_folders=(app detail discovery toolkit resources main content/ItemTypes.cpp)
 lupdate=${LUPDATE:-}
 if [[ -z $lupdate ]]; then
     for candidate in /usr/lib/qt6/bin/lupdate "$(command -v lupdate6 || true)"; do
@@ -35,7 +36,8 @@ ts_files=(translations/*.ts)
 update() {
     local target=$2
     [[ $1 == "$2" ]] || cp "$1" "$target"
-    "$lupdate" -silent -no-obsolete -locations none -extensions cpp,h,ui -I . "${source_folders[@]}" \
+    "$lupdate" -silent -no-obsolete -locations none -extensions cpp,h,ui -I . \
+        -tr-function-alias QT_TRANSLATE_NOOP+=VORREL_TRANSLATE_NOOP "${source_folders[@]}" \
         -ts "$target" >&2
 }
 

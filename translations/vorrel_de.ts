@@ -301,7 +301,7 @@
     </message>
 </context>
 <context>
-    <name>ItemTypeAppearance</name>
+    <name>ItemType</name>
     <message>
         <source>Logins</source>
         <translation>Logins</translation>
@@ -377,6 +377,90 @@
     <message>
         <source>Email Accounts</source>
         <translation>E-Mail-Konten</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Secure Note</source>
+        <translation>Sichere Notiz</translation>
+    </message>
+    <message>
+        <source>Credit Card</source>
+        <translation>Kreditkarte</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identität</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Software License</source>
+        <translation>Softwarelizenz</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Smart Folder</source>
+        <translation>Intelligenter Ordner</translation>
+    </message>
+    <message>
+        <source>Bank Account</source>
+        <translation>Bankkonto</translation>
+    </message>
+    <message>
+        <source>Driver&apos;s License</source>
+        <translation>Führerschein</translation>
+    </message>
+    <message>
+        <source>Passport</source>
+        <translation>Reisepass</translation>
+    </message>
+    <message>
+        <source>Social Security Number</source>
+        <translation>Sozialversicherungsnummer</translation>
+    </message>
+    <message>
+        <source>Hunting License</source>
+        <translation>Jagdschein</translation>
+    </message>
+    <message>
+        <source>Reward Program</source>
+        <translation>Prämienprogramm</translation>
+    </message>
+    <message>
+        <source>Membership</source>
+        <translation>Mitgliedschaft</translation>
+    </message>
+    <message>
+        <source>Wireless Router</source>
+        <translation>WLAN-Router</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>Email Account</source>
+        <translation>E-Mail-Konto</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Konten</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Konto</translation>
     </message>
 </context>
 <context>

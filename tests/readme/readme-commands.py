@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Runs the viewer's and vorrel-cli's commands exactly as the README writes them.
 
-Every line of a fenced shell block, and every inline code span, that starts with `vorrel ` or
-`vorrel-cli ` is run by bash in a fresh home that holds the demo vault where Vorrel looks for it
+Every line of a fenced shell block, and every inline code span with an option, that starts with
+`vorrel ` or `vorrel-cli ` is run by bash in a fresh home that holds the demo vault where Vorrel looks for it
 (and a copy at ~/elsewhere/1Password.agilekeychain, which an example names), with the built
 programs first on PATH and the demo's master password on standard input. Each must end with
 status 0. A command piped into xclip reaches a stand-in that reads its input, as the clipboard
@@ -29,9 +29,10 @@ def commands(text):
             continue
         if in_block:
             found.append(re.sub(r"\s+#.*$", "", line).strip())
-    # An inline span of one word is the program's name, not a command.
+    # In the running text, a span names a command ("`vorrel-cli show`") unless it gives an option
+    # ("`vorrel --version`"): only those are commands to type.
     found += [span for span in re.findall(r"`([^`\n]+)`", re.sub(r"```.*?```", "", text, flags=re.S))
-              if len(span.split()) > 1]
+              if any(word.startswith("-") for word in span.split()[1:])]
     runnable = []
     for command in found:
         words = command.split()

@@ -1,4 +1,4 @@
-#include "cli/SecretWipe.h"
+#include "content/SecretWipe.h"
 
 #include <openssl/crypto.h>
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "cli/ExportRecord.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One export format of vorrel-cli: the name `--format` takes and the writer of its file. Every
+// format is one row of exportFormats(); the command line, its messages and the export read them
+// from there.
+struct ExportFormat {
+    std::string_view name;
+    // The whole file for `records`; `vaultName` names the vault where a format keeps a name.
+    std::string (*write)(const std::vector<ExportRecord>& records, const std::string& vaultName);
+};
+
+// In the order --help names them.
+std::span<const ExportFormat> exportFormats();
+
+// The format named exactly `name`; nullptr for none.
+const ExportFormat* findExportFormat(std::string_view name);
+
+// The names as a sentence lists them: "keepass-xml, csv or bitwarden-json".
+std::string exportFormatNames();
