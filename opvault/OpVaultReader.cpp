@@ -1,0 +1,333 @@
+#include "opvault/OpVaultReader.h"
+
+#include "opvault/AttachmentFile.h"
+#include "opvault/BlobOpener.h"
+#include "opvault/Category.h"
+#include "opvault/FolderList.h"
+#include "opvault/ItemKey.h"
+#include "opvault/ItemRecord.h"
+#include "opvault/Opdata01.h"
+#include "opvault/Pbkdf2HmacSha512.h"
+#include "opvault/ScriptWrapper.h"
+#include "vault/FileReader.h"
+#include "vault/JsonMember.h"
+#include "vault/JsonParser.h"
+#include "vault/KeyDerivationControl.h"
+
+#include <algorithm>
+#include <set>
+#include <system_error>
+
+namespace opvault {
+namespace {
+
+constexpr std::string_view kProfileName = "profile.js";
+constexpr std::string_view kFoldersName = "folders.js";
+constexpr std::string_view kAttachmentSuffix = ".attachment";
+constexpr std::string_view kBandDigits = "0123456789ABCDEF";
+
+enum class ReadFailure { Missing, Unreadable };
+
+// A file below the vault folder, read without following a link on the way to it. A name that is
+// not there at all is missing, which a band file or folders.js may be; anything else that cannot
+// be read (a link, a folder, a file over the cap) is unreadable.
+std::expected<std::string, ReadFailure> readBelow(const std::filesystem::path& folder,
+                                                  const std::filesystem::path& file,
+                                                  std::size_t maxSize) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(file, error);
+    if (!std::filesystem::exists(status)) {
+        return std::unexpected(ReadFailure::Missing);
+    }
+    auto text = FileReader::readBelow(folder.string(), file.string(), maxSize);
+    if (!text) {
+        return std::unexpected(ReadFailure::Unreadable);
+    }
+    return std::move(*text);
+}
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string stringOrEmpty(const nlohmann::json& object, std::string_view name) {
+    const std::string* value = stringMember(object, name);
+    return value != nullptr ? *value : std::string();
+}
+
+// The overview's title, summary, websites and tags; members of another type are passed over.
+void readOverview(const nlohmann::json& overview, Item& item) {
+    item.title = stringOrEmpty(overview, "title");
+    item.summary = stringOrEmpty(overview, "ainfo");
+    if (const nlohmann::json* urls = arrayMember(overview, "URLs")) {
+        for (const nlohmann::json& entry : *urls) {
+            if (const std::string* url = stringMember(entry, "u")) {
+                item.websites.push_back({*url, stringOrEmpty(entry, "l")});
+            }
+        }
+    }
+    item.location = stringOrEmpty(overview, "url");
+    if (item.location.empty() && !item.websites.empty()) {
+        item.location = item.websites.front().url;
+    }
+    if (const nlohmann::json* tags = arrayMember(overview, "tags")) {
+        for (const nlohmann::json& tag : *tags) {
+            if (tag.is_string()) {
+                item.tags.push_back(tag.get<std::string>());
+            }
+        }
+    }
+}
+
+std::optional<nlohmann::json> parseObject(std::span<const std::uint8_t> bytes) {
+    auto object =
+        JsonParser::parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (!object || !object->is_object()) {
+        return std::nullopt;
+    }
+    return object;
+}
+
+} // namespace
+
+bool OpVaultReader::recognises(const std::filesystem::path& folder) {
+    std::error_code error;
+    const auto name = folder.filename().empty() ? folder.parent_path().filename() : folder.filename();
+    return name.string().ends_with(".opvault") && std::filesystem::is_directory(folder, error) &&
+           std::filesystem::is_regular_file(
+               std::filesystem::symlink_status(folder / kProfileFolder / kProfileName, error));
+}
+
+std::expected<OpVaultReader, OpVaultReader::OpenError>
+OpVaultReader::open(const std::filesystem::path& folder) {
+    if (!recognises(folder)) {
+        return std::unexpected(OpenError::NotOpVault);
+    }
+    const auto text = readBelow(folder, folder / kProfileFolder / kProfileName, kProfileMaxSize);
+    if (!text) {
+        return std::unexpected(OpenError::ProfileUnreadable);
+    }
+    auto profile = Profile::parse(*text);
+    if (!profile) {
+        return std::unexpected(OpenError::ProfileDamaged);
+    }
+    return OpVaultReader(folder, std::move(*profile));
+}
+
+OpVaultReader::OpVaultReader(std::filesystem::path folder, Profile profile)
+    : m_folder(std::move(folder)), m_profile(std::move(profile)) {}
+
+std::filesystem::path OpVaultReader::profileFile(std::string_view name) const {
+    return m_folder / kProfileFolder / name;
+}
+
+std::expected<void, OpVaultReader::UnlockError>
+OpVaultReader::unlock(std::string_view password, KeyDerivationControl* control) {
+    lock();
+    SecretBytes derivedBytes(2 * KeyPair::kHalfSize, 0);
+    if (!pbkdf2HmacSha512(bytesOf(password), m_profile.salt, m_profile.iterations, derivedBytes,
+                          control)) {
+        if (control != nullptr && control->cancelled.load()) {
+            return std::unexpected(UnlockError::Cancelled);
+        }
+        return std::unexpected(UnlockError::ProfileDamaged);
+    }
+    const KeyPair derived = *KeyPair::split(derivedBytes);
+
+    const auto masterMaterial = Opdata01::open(m_profile.masterKey, derived);
+    if (!masterMaterial) {
+        return std::unexpected(masterMaterial.error() == Opdata01::Error::MacMismatch
+                                   ? UnlockError::WrongPassword
+                                   : UnlockError::ProfileDamaged);
+    }
+    const auto overviewMaterial = Opdata01::open(m_profile.overviewKey, derived);
+    if (!overviewMaterial) {
+        return std::unexpected(UnlockError::ProfileDamaged);
+    }
+    m_keys.emplace(Keys{KeyPair::fromDigestOf(*masterMaterial),
+                        KeyPair::fromDigestOf(*overviewMaterial)});
+    return {};
+}
+
+void OpVaultReader::lock() {
+    m_keys.reset();
+}
+
+void OpVaultReader::listBand(char digit, BlobOpener& overview, Listing& listing,
+                             std::vector<std::string>& seen) const {
+    const std::string name = std::string("band_") + digit + ".js";
+    const auto text = readBelow(m_folder, profileFile(name), FileReader::kDefaultMaxSize);
+    if (!text) {
+        if (text.error() == ReadFailure::Unreadable) {
+            listing.damaged.push_back({name, DamageKind::FileUnreadable});
+        }
+        return;
+    }
+    const auto json =
+        ScriptWrapper::unwrap(*text, ScriptWrapper::kBandOpening, ScriptWrapper::kBandClosing);
+    const auto object = json ? JsonParser::parse(*json) : std::nullopt;
+    if (!object || !object->is_object()) {
+        listing.damaged.push_back({name, DamageKind::FileDamaged});
+        return;
+    }
+
+    std::set<std::string> folders;
+    for (const Folder& folder : listing.folders) {
+        folders.insert(folder.uuid);
+    }
+    for (const auto& [uuid, entry] : object->items()) {
+        if (const std::string* category = stringMember(entry, "category");
+            category != nullptr && *category == Category::kTombstone) {
+            continue;
+        }
+        if (!ItemRecord::hmacVerifies(entry, overview.mac())) {
+            listing.damaged.push_back({uuid, DamageKind::ItemDamaged});
+            continue;
+        }
+        auto record = ItemRecord::read(uuid, entry);
+        if (!record || std::ranges::binary_search(seen, uuid)) {
+            listing.damaged.push_back({uuid, DamageKind::ItemDamaged});
+            continue;
+        }
+        seen.insert(std::ranges::upper_bound(seen, uuid), uuid);
+        const auto decrypted = overview.openObject(record->overview);
+        if (!decrypted) {
+            listing.damaged.push_back({uuid, DamageKind::OverviewDamaged});
+            continue;
+        }
+        Item item;
+        item.uuid = std::move(record->uuid);
+        item.category = std::move(record->category);
+        item.type = Category::typeIdentifier(item.category);
+        readOverview(*decrypted, item);
+        if (folders.contains(record->folder)) {
+            item.folder = std::move(record->folder);
+        }
+        item.trashed = record->trashed;
+        item.favourite = record->favourite;
+        item.created = record->created;
+        item.updated = record->updated;
+        item.changed = record->changed;
+        item.wrappedKey = std::move(record->wrappedKey);
+        item.details = std::move(record->details);
+        listing.items.push_back(std::move(item));
+    }
+}
+
+std::optional<Listing> OpVaultReader::list() const {
+    if (!m_keys) {
+        return std::nullopt;
+    }
+    Listing listing;
+    BlobOpener overview(m_keys->overview);
+    const auto folders =
+        readBelow(m_folder, profileFile(kFoldersName), FileReader::kDefaultMaxSize);
+    if (folders) {
+        if (!FolderList::read(*folders, overview, listing.folders, listing.damaged)) {
+            listing.damaged.push_back({std::string(kFoldersName), DamageKind::FileDamaged});
+        }
+    } else if (folders.error() == ReadFailure::Unreadable) {
+        listing.damaged.push_back({std::string(kFoldersName), DamageKind::FileUnreadable});
+    }
+    std::vector<std::string> seen;
+    for (const char digit : kBandDigits) {
+        listBand(digit, overview, listing, seen);
+    }
+    return listing;
+}
+
+std::expected<nlohmann::json, OpVaultReader::ItemError>
+OpVaultReader::details(const Item& item) const {
+    if (!m_keys) {
+        return std::unexpected(ItemError::Locked);
+    }
+    const auto itemKey = ItemKey::unwrap(item.wrappedKey, m_keys->master);
+    if (!itemKey) {
+        return std::unexpected(ItemError::KeyDamaged);
+    }
+    const auto plaintext = Opdata01::open(item.details, *itemKey);
+    if (!plaintext) {
+        return std::unexpected(ItemError::DetailsDamaged);
+    }
+    auto details = parseObject(*plaintext);
+    if (!details) {
+        return std::unexpected(ItemError::DetailsDamaged);
+    }
+    return std::move(*details);
+}
+
+std::expected<AttachmentListing, OpVaultReader::ItemError>
+OpVaultReader::attachments(const Item& item) const {
+    if (!m_keys) {
+        return std::unexpected(ItemError::Locked);
+    }
+    const std::string prefix = item.uuid + "_";
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(m_folder / kProfileFolder, error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() == prefix.size() + 32 + kAttachmentSuffix.size() &&
+            name.starts_with(prefix) && name.ends_with(kAttachmentSuffix) &&
+            isIdentifier(std::string_view(name).substr(prefix.size(), 32))) {
+            names.push_back(name);
+        }
+    }
+    std::ranges::sort(names);
+
+    AttachmentListing listing;
+    BlobOpener overview(m_keys->overview);
+    for (const std::string& name : names) {
+        const std::string uuid = name.substr(prefix.size(), 32);
+        const auto bytes = readBelow(m_folder, profileFile(name), FileReader::kDefaultMaxSize);
+        const auto file = bytes ? AttachmentFile::parse(bytesOf(*bytes))
+                                : std::unexpected(AttachmentFile::Error::TooShort);
+        const auto decrypted =
+            file && file->itemUuid == item.uuid && file->uuid == uuid
+                ? overview.openObject(file->overview)
+                : std::nullopt;
+        if (!decrypted) {
+            listing.damaged.push_back({uuid, DamageKind::AttachmentDamaged});
+            continue;
+        }
+        Attachment attachment;
+        attachment.uuid = uuid;
+        attachment.fileName = stringOrEmpty(*decrypted, "filename");
+        attachment.size = Opdata01::split(file->contents)->length;
+        attachment.created = file->createdAt;
+        attachment.updated = file->updatedAt;
+        attachment.file = name;
+        listing.attachments.push_back(std::move(attachment));
+    }
+    return listing;
+}
+
+std::expected<SecretBytes, OpVaultReader::ItemError>
+OpVaultReader::attachmentContents(const Item& item, const Attachment& attachment) const {
+    if (!m_keys) {
+        return std::unexpected(ItemError::Locked);
+    }
+    if (attachment.file != item.uuid + "_" + attachment.uuid + std::string(kAttachmentSuffix)) {
+        return std::unexpected(ItemError::AttachmentDamaged);
+    }
+    const auto bytes =
+        readBelow(m_folder, profileFile(attachment.file), FileReader::kDefaultMaxSize);
+    if (!bytes) {
+        return std::unexpected(ItemError::AttachmentUnreadable);
+    }
+    const auto file = AttachmentFile::parse(bytesOf(*bytes));
+    if (!file || file->itemUuid != item.uuid || file->uuid != attachment.uuid) {
+        return std::unexpected(ItemError::AttachmentDamaged);
+    }
+    const auto itemKey = ItemKey::unwrap(item.wrappedKey, m_keys->master);
+    if (!itemKey) {
+        return std::unexpected(ItemError::KeyDamaged);
+    }
+    auto contents = Opdata01::open(file->contents, *itemKey);
+    if (!contents) {
+        return std::unexpected(ItemError::AttachmentDamaged);
+    }
+    return std::move(*contents);
+}
+
+} // namespace opvault
