@@ -22,18 +22,18 @@ void Aes256Cbc::ContextDeleter::operator()(evp_cipher_ctx_st* context) const noe
 }
 
 Aes256Cbc::Aes256Cbc()
-    : m_cipher(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr)),
-      m_context(EVP_CIPHER_CTX_new()) {}
+    : m_cipher(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr)), m_context(EVP_CIPHER_CTX_new()) {
+}
 
 Aes256Cbc::~Aes256Cbc() = default;
 
 bool Aes256Cbc::decrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                         std::span<const std::uint8_t> ciphertext, std::span<std::uint8_t> out) {
-    bool ok = m_cipher && m_context && key.size() == kKeySize && iv.size() == kBlockSize &&
-              ciphertext.size() % kBlockSize == 0 && out.size() == ciphertext.size() &&
-              EVP_DecryptInit_ex2(m_context.get(), m_cipher.get(), key.data(), iv.data(),
-                                  nullptr) == 1 &&
-              EVP_CIPHER_CTX_set_padding(m_context.get(), 0) == 1;
+    bool ok =
+        m_cipher && m_context && key.size() == kKeySize && iv.size() == kBlockSize &&
+        ciphertext.size() % kBlockSize == 0 && out.size() == ciphertext.size() &&
+        EVP_DecryptInit_ex2(m_context.get(), m_cipher.get(), key.data(), iv.data(), nullptr) == 1 &&
+        EVP_CIPHER_CTX_set_padding(m_context.get(), 0) == 1;
     std::size_t written = 0;
     for (std::size_t offset = 0; ok && offset < ciphertext.size();) {
         const std::size_t slice = std::min(ciphertext.size() - offset, kMaxSlice);

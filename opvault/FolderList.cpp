@@ -75,8 +75,8 @@ void checkParents(std::map<std::string, Folder>& folders, std::vector<Damage>& d
 
 bool FolderList::read(std::string_view text, BlobOpener& overview, std::vector<Folder>& folders,
                       std::vector<Damage>& damaged) {
-    const auto json = ScriptWrapper::unwrap(text, ScriptWrapper::kFoldersOpening,
-                                            ScriptWrapper::kFoldersClosing);
+    const auto json =
+        ScriptWrapper::unwrap(text, ScriptWrapper::kFoldersOpening, ScriptWrapper::kFoldersClosing);
     const auto object = json ? JsonParser::parse(*json) : std::nullopt;
     if (!object || !object->is_object()) {
         return false;

@@ -18,7 +18,8 @@ std::span<const std::uint8_t> bytesOf(std::string_view text) {
 } // namespace
 
 bool isIdentifier(std::string_view text) {
-    return text.size() == 32 && text.find_first_not_of("0123456789ABCDEF") == std::string_view::npos;
+    return text.size() == 32 &&
+           text.find_first_not_of("0123456789ABCDEF") == std::string_view::npos;
 }
 
 bool ItemRecord::isTombstone() const {

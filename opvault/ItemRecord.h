@@ -29,9 +29,9 @@ struct ItemRecord {
     std::int64_t created = 0;
     std::int64_t updated = 0;
     std::int64_t changed = 0; // tx
-    Bytes overview;   // opdata01 under the overview keys
-    Bytes wrappedKey; // the item key under the master keys
-    Bytes details;    // opdata01 under the item key
+    Bytes overview;           // opdata01 under the overview keys
+    Bytes wrappedKey;         // the item key under the master keys
+    Bytes details;            // opdata01 under the item key
 
     // Reads the member `uuid` of a band file. A tombstone (category 099) needs nothing but its
     // category: its other members are neither checked nor kept.

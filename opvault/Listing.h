@@ -12,11 +12,11 @@ namespace opvault {
 // What a listing names a damaged part by, and what is wrong with it. Each damaged part is left
 // out of the listing on its own; the rest is listed.
 enum class DamageKind {
-    FileUnreadable,   // a band file or folders.js that cannot be read (a link, too large, ...)
-    FileDamaged,      // such a file that is not its wrapper around a JSON object
-    ItemDamaged,      // an item whose members are missing, mistyped, or whose `hmac` fails
-    OverviewDamaged,  // an item whose overview does not open (MAC) or is not a JSON object
-    FolderDamaged,    // a folder whose members or overview are damaged
+    FileUnreadable,      // a band file or folders.js that cannot be read (a link, too large, ...)
+    FileDamaged,         // such a file that is not its wrapper around a JSON object
+    ItemDamaged,         // an item whose members are missing, mistyped, or whose `hmac` fails
+    OverviewDamaged,     // an item whose overview does not open (MAC) or is not a JSON object
+    FolderDamaged,       // a folder whose members or overview are damaged
     FolderParentInvalid, // a folder naming a parent that is missing or encloses it: kept at the top
     AttachmentDamaged,   // an attachment file that cannot be read or taken apart, or whose
                          // overview does not open
@@ -70,7 +70,7 @@ struct Listing {
 // One attachment of an item, its name decrypted; its contents stay encrypted until asked for.
 struct Attachment {
     std::string uuid;
-    std::string fileName;  // from its overview
+    std::string fileName;   // from its overview
     std::uint64_t size = 0; // of the contents, as their blob states it
     std::int64_t created = 0;
     std::int64_t updated = 0;

@@ -80,8 +80,7 @@ void readOverview(const nlohmann::json& overview, Item& item) {
 }
 
 std::optional<nlohmann::json> parseObject(std::span<const std::uint8_t> bytes) {
-    auto object =
-        JsonParser::parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    auto object = JsonParser::parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (!object || !object->is_object()) {
         return std::nullopt;
     }
@@ -92,9 +91,11 @@ std::optional<nlohmann::json> parseObject(std::span<const std::uint8_t> bytes) {
 
 bool OpVaultReader::recognises(const std::filesystem::path& folder) {
     std::error_code error;
-    const auto name = folder.filename().empty() ? folder.parent_path().filename() : folder.filename();
+    const auto name =
+        folder.filename().empty() ? folder.parent_path().filename() : folder.filename();
+    // The profile is only looked for here: a link in its place is refused when it is read.
     return name.string().ends_with(".opvault") && std::filesystem::is_directory(folder, error) &&
-           std::filesystem::is_regular_file(
+           std::filesystem::exists(
                std::filesystem::symlink_status(folder / kProfileFolder / kProfileName, error));
 }
 
@@ -144,8 +145,8 @@ OpVaultReader::unlock(std::string_view password, KeyDerivationControl* control) 
     if (!overviewMaterial) {
         return std::unexpected(UnlockError::ProfileDamaged);
     }
-    m_keys.emplace(Keys{KeyPair::fromDigestOf(*masterMaterial),
-                        KeyPair::fromDigestOf(*overviewMaterial)});
+    m_keys.emplace(
+        Keys{KeyPair::fromDigestOf(*masterMaterial), KeyPair::fromDigestOf(*overviewMaterial)});
     return {};
 }
 
@@ -282,10 +283,9 @@ OpVaultReader::attachments(const Item& item) const {
         const auto bytes = readBelow(m_folder, profileFile(name), FileReader::kDefaultMaxSize);
         const auto file = bytes ? AttachmentFile::parse(bytesOf(*bytes))
                                 : std::unexpected(AttachmentFile::Error::TooShort);
-        const auto decrypted =
-            file && file->itemUuid == item.uuid && file->uuid == uuid
-                ? overview.openObject(file->overview)
-                : std::nullopt;
+        const auto decrypted = file && file->itemUuid == item.uuid && file->uuid == uuid
+                                   ? overview.openObject(file->overview)
+                                   : std::nullopt;
         if (!decrypted) {
             listing.damaged.push_back({uuid, DamageKind::AttachmentDamaged});
             continue;

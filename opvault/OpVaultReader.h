@@ -40,10 +40,10 @@ public:
     };
     enum class ItemError {
         Locked,
-        KeyDamaged,          // the item key's MAC fails
-        DetailsDamaged,      // the details' MAC fails, or they are not a JSON object
+        KeyDamaged,           // the item key's MAC fails
+        DetailsDamaged,       // the details' MAC fails, or they are not a JSON object
         AttachmentUnreadable, // its file cannot be read
-        AttachmentDamaged,   // its file cannot be taken apart, names another item, or a MAC fails
+        AttachmentDamaged,    // its file cannot be taken apart, names another item, or a MAC fails
     };
 
     // The profile folder, the only one in use.
@@ -51,7 +51,8 @@ public:
     static constexpr std::size_t kProfileMaxSize = std::size_t{1} << 20;
 
     // Whether `folder` looks like an OPVault: a folder whose name ends in ".opvault" holding
-    // default/profile.js. Reads nothing.
+    // default/profile.js (of any kind: a link there is refused when the profile is read). Reads
+    // nothing.
     static bool recognises(const std::filesystem::path& folder);
 
     static std::expected<OpVaultReader, OpenError> open(const std::filesystem::path& folder);
@@ -81,7 +82,7 @@ public:
     std::expected<AttachmentListing, ItemError> attachments(const Item& item) const;
     // One attachment's contents, decrypted under the item's key.
     std::expected<SecretBytes, ItemError> attachmentContents(const Item& item,
-                                                            const Attachment& attachment) const;
+                                                             const Attachment& attachment) const;
 
 private:
     struct Keys {

@@ -22,7 +22,8 @@ std::uint64_t loadLittleEndian64(std::span<const std::uint8_t> bytes) {
 
 } // namespace
 
-std::expected<Opdata01::Parts, Opdata01::Error> Opdata01::split(std::span<const std::uint8_t> blob) {
+std::expected<Opdata01::Parts, Opdata01::Error>
+Opdata01::split(std::span<const std::uint8_t> blob) {
     if (blob.size() < kMinimumSize) {
         return std::unexpected(Error::TooShort);
     }
@@ -55,10 +56,9 @@ std::expected<SecretBytes, Opdata01::Error> Opdata01::open(std::span<const std::
     return open(blob, keys.encryption, mac, cipher);
 }
 
-std::expected<SecretBytes, Opdata01::Error> Opdata01::open(std::span<const std::uint8_t> blob,
-                                                           std::span<const std::uint8_t> encryptionKey,
-                                                           const HmacSha256& mac,
-                                                           Aes256Cbc& cipher) {
+std::expected<SecretBytes, Opdata01::Error>
+Opdata01::open(std::span<const std::uint8_t> blob, std::span<const std::uint8_t> encryptionKey,
+               const HmacSha256& mac, Aes256Cbc& cipher) {
     const auto parts = split(blob);
     if (!parts) {
         return std::unexpected(parts.error());

@@ -32,8 +32,8 @@ std::optional<Bytes> keyBlob(const nlohmann::json& object, std::string_view name
 } // namespace
 
 std::expected<Profile, Profile::Error> Profile::parse(std::string_view text) {
-    const auto json = ScriptWrapper::unwrap(text, ScriptWrapper::kProfileOpening,
-                                            ScriptWrapper::kProfileClosing);
+    const auto json =
+        ScriptWrapper::unwrap(text, ScriptWrapper::kProfileOpening, ScriptWrapper::kProfileClosing);
     if (!json) {
         return std::unexpected(Error::NotWrapped);
     }

@@ -13,9 +13,9 @@ namespace opvault {
 // What profile.js says: how to derive the keys, the two key blobs, and plain facts.
 struct Profile {
     enum class Error {
-        NotWrapped,  // not `var profile={...};`
-        NotJson,     // its JSON does not parse to an object
-        BadSalt,     // missing, not Base64 text, or of an unusable length
+        NotWrapped,    // not `var profile={...};`
+        NotJson,       // its JSON does not parse to an object
+        BadSalt,       // missing, not Base64 text, or of an unusable length
         BadIterations, // missing, not an integer, or outside 1 ... 2^32 - 1
         BadMasterKey,  // missing, or not an opdata01 blob
         BadOverviewKey,

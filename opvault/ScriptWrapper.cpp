@@ -15,9 +15,8 @@ std::string_view trimmed(std::string_view text) {
 
 } // namespace
 
-std::optional<std::string_view> ScriptWrapper::unwrap(std::string_view text,
-                                                      std::string_view opening,
-                                                      std::string_view closing) {
+std::optional<std::string_view>
+ScriptWrapper::unwrap(std::string_view text, std::string_view opening, std::string_view closing) {
     const std::string_view statement = trimmed(text);
     if (statement.size() < opening.size() + closing.size() || !statement.starts_with(opening) ||
         !statement.ends_with(closing)) {

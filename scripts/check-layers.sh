@@ -4,6 +4,7 @@
 # Qt-free folders include no Qt header. Prints every offending line and fails when there is one.
 #
 #   vault, toolkit        the bottom: the vault model (no Qt) and the toolkit (Qt, knows no vault)
+#   opvault               the OPVault format's reader (no Qt), over vault
 #   content               decrypted item contents (no Qt), over vault
 #   detail, discovery     item panes; finding and choosing the vault
 #   app                   the application's controllers
@@ -19,6 +20,7 @@ declare -A allowed=(
     [vault]=""
     [toolkit]=""
     [tools]=""
+    [opvault]="vault"
     [content]="vault"
     [detail]="content vault toolkit"
     [discovery]="vault toolkit"
@@ -27,7 +29,7 @@ declare -A allowed=(
     [main]="resources app detail discovery content vault toolkit"
     [cli]="content vault"
 )
-qt_free=(vault content tools)
+qt_free=(vault opvault content tools)
 
 failed=0
 for folder in "${!allowed[@]}"; do
