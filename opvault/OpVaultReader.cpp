@@ -13,8 +13,11 @@
 #include "vault/JsonMember.h"
 #include "vault/JsonParser.h"
 #include "vault/KeyDerivationControl.h"
+#include "vault/Parallel.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -154,13 +157,13 @@ void OpVaultReader::lock() {
     m_keys.reset();
 }
 
-void OpVaultReader::listBand(char digit, BlobOpener& overview, Listing& listing,
-                             std::vector<std::string>& seen) const {
+void OpVaultReader::listBand(char digit, BlobOpener& overview, const std::set<std::string>& folders,
+                             Band& band) const {
     const std::string name = std::string("band_") + digit + ".js";
     const auto text = readBelow(m_folder, profileFile(name), FileReader::kDefaultMaxSize);
     if (!text) {
         if (text.error() == ReadFailure::Unreadable) {
-            listing.damaged.push_back({name, DamageKind::FileUnreadable});
+            band.damaged.push_back({name, DamageKind::FileUnreadable});
         }
         return;
     }
@@ -168,32 +171,27 @@ void OpVaultReader::listBand(char digit, BlobOpener& overview, Listing& listing,
         ScriptWrapper::unwrap(*text, ScriptWrapper::kBandOpening, ScriptWrapper::kBandClosing);
     const auto object = json ? JsonParser::parse(*json) : std::nullopt;
     if (!object || !object->is_object()) {
-        listing.damaged.push_back({name, DamageKind::FileDamaged});
+        band.damaged.push_back({name, DamageKind::FileDamaged});
         return;
     }
 
-    std::set<std::string> folders;
-    for (const Folder& folder : listing.folders) {
-        folders.insert(folder.uuid);
-    }
     for (const auto& [uuid, entry] : object->items()) {
         if (const std::string* category = stringMember(entry, "category");
             category != nullptr && *category == Category::kTombstone) {
             continue;
         }
         if (!ItemRecord::hmacVerifies(entry, overview.mac())) {
-            listing.damaged.push_back({uuid, DamageKind::ItemDamaged});
+            band.damaged.push_back({uuid, DamageKind::ItemDamaged});
             continue;
         }
         auto record = ItemRecord::read(uuid, entry);
-        if (!record || std::ranges::binary_search(seen, uuid)) {
-            listing.damaged.push_back({uuid, DamageKind::ItemDamaged});
+        if (!record) {
+            band.damaged.push_back({uuid, DamageKind::ItemDamaged});
             continue;
         }
-        seen.insert(std::ranges::upper_bound(seen, uuid), uuid);
         const auto decrypted = overview.openObject(record->overview);
         if (!decrypted) {
-            listing.damaged.push_back({uuid, DamageKind::OverviewDamaged});
+            band.damaged.push_back({uuid, DamageKind::OverviewDamaged});
             continue;
         }
         Item item;
@@ -211,7 +209,7 @@ void OpVaultReader::listBand(char digit, BlobOpener& overview, Listing& listing,
         item.changed = record->changed;
         item.wrappedKey = std::move(record->wrappedKey);
         item.details = std::move(record->details);
-        listing.items.push_back(std::move(item));
+        band.items.push_back(std::move(item));
     }
 }
 
@@ -220,19 +218,44 @@ std::optional<Listing> OpVaultReader::list() const {
         return std::nullopt;
     }
     Listing listing;
-    BlobOpener overview(m_keys->overview);
-    const auto folders =
+    const auto foldersText =
         readBelow(m_folder, profileFile(kFoldersName), FileReader::kDefaultMaxSize);
-    if (folders) {
-        if (!FolderList::read(*folders, overview, listing.folders, listing.damaged)) {
+    if (foldersText) {
+        BlobOpener overview(m_keys->overview);
+        if (!FolderList::read(*foldersText, overview, listing.folders, listing.damaged)) {
             listing.damaged.push_back({std::string(kFoldersName), DamageKind::FileDamaged});
         }
-    } else if (folders.error() == ReadFailure::Unreadable) {
+    } else if (foldersText.error() == ReadFailure::Unreadable) {
         listing.damaged.push_back({std::string(kFoldersName), DamageKind::FileUnreadable});
     }
-    std::vector<std::string> seen;
-    for (const char digit : kBandDigits) {
-        listBand(digit, overview, listing, seen);
+    std::set<std::string> folders;
+    for (const Folder& folder : listing.folders) {
+        folders.insert(folder.uuid);
+    }
+
+    // The band files are independent: a few parts take them in turn, each with a blob opener of
+    // its own, and their results are joined in band order, so that the listing is the same
+    // however many parts ran.
+    std::array<Band, kBandDigits.size()> bands;
+    const std::size_t parts = std::min(Parallel::parts(), bands.size());
+    Parallel::run(parts, [&](std::size_t part) {
+        BlobOpener overview(m_keys->overview);
+        for (std::size_t b = part; b < bands.size(); b += parts) {
+            listBand(kBandDigits[b], overview, folders, bands[b]);
+        }
+    });
+
+    // An identifier in two band files is damage: the first listed keeps it.
+    std::set<std::string> seen;
+    for (Band& band : bands) {
+        std::ranges::move(band.damaged, std::back_inserter(listing.damaged));
+        for (Item& item : band.items) {
+            if (seen.insert(item.uuid).second) {
+                listing.items.push_back(std::move(item));
+            } else {
+                listing.damaged.push_back({item.uuid, DamageKind::ItemDamaged});
+            }
+        }
     }
     return listing;
 }

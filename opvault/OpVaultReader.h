@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct KeyDerivationControl;
 
@@ -93,8 +95,13 @@ private:
     OpVaultReader(std::filesystem::path folder, Profile profile);
 
     std::filesystem::path profileFile(std::string_view name) const;
-    void listBand(char digit, BlobOpener& overview, Listing& listing,
-                  std::vector<std::string>& seen) const;
+    // What one band file lists.
+    struct Band {
+        std::vector<Item> items;
+        std::vector<Damage> damaged;
+    };
+    void listBand(char digit, BlobOpener& overview, const std::set<std::string>& folders,
+                  Band& band) const;
 
     std::filesystem::path m_folder;
     Profile m_profile;

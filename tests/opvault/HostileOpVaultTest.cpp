@@ -326,6 +326,9 @@ std::vector<HostileCase> hostileCases() {
                  item(d, 1)["attachments"][0]["metadata"] = {{"itemUUID", kItemB}};
              },
          .expected = {"item A in F", "damaged AttachmentDamaged N", "item B"}},
+        {.name = "ItemInTwoBandFiles",
+         .damage = [](const OpVaultFolder& f) { f.write("band_C.js", f.read("band_A.js")); },
+         .expected = {"damaged ItemDamaged A", "item A in F", "attachment N n.txt data", "item B"}},
         // Huge and impossible counts, values of the wrong type.
         {.name = "HugeIterationCount",
          .describe =
