@@ -2,10 +2,9 @@
 
 #include "app/MainViewController.h"
 #include "app/UnlockFailureText.h"
+#include "formats/VaultFormats.h"
 #include "toolkit/QuitShortcut.h"
-#include "vault/KeyDerivationControl.h"
-#include "vault/Pbkdf2HmacSha1.h"
-#include "vault/Vault.h"
+#include "vault/VaultReader.h"
 
 #include <array>
 #include <chrono>
@@ -61,21 +60,19 @@ void AuthViewController::authenticate(QObject* /*sender*/) {
     if (!m_mainViewController || !m_passwordField || isUnlocking()) {
         return;
     }
-    auto found = m_mainViewController->unlockEntry();
+    auto found = m_mainViewController->prepareUnlock();
     if (!found || !*found) {
-        unlockFailed(found ? Vault::AuthenticateError(
-                                 Vault::VaultError::AuthenticationError::InvalidEncryptionKeyFile)
-                           : found.error());
+        unlockFailed(found ? UnlockError::KeyFileDamaged : found.error());
         return;
     }
-    std::shared_ptr<const EncryptionKey> entry = std::move(*found);
+    std::shared_ptr<const UnlockStep> step = std::move(*found);
     // The password goes from the field to the worker; nothing here keeps another copy.
     SecretBytes password = passwordBytes(*m_passwordField);
-    if (entry->iterations() > kConfirmIterationsAbove) {
-        askBeforeLongUnlock(std::move(entry), std::move(password));
+    if (step->iterations() > static_cast<std::uint64_t>(kConfirmIterationsAbove)) {
+        askBeforeLongUnlock(std::move(step), std::move(password));
         return;
     }
-    startUnlock(std::move(entry), std::move(password));
+    startUnlock(std::move(step), std::move(password));
 }
 
 void AuthViewController::setPasswordControls(QList<QWidget*> controls) {
@@ -164,28 +161,6 @@ SecretBytes AuthViewController::passwordBytes(const QLineEdit& field) {
     return bytes;
 }
 
-double AuthViewController::iterationsPerSecond() {
-    static const double rate = [] {
-        using Clock = std::chrono::steady_clock;
-        constexpr auto sample = std::chrono::milliseconds(30);
-        constexpr std::array<std::uint8_t, 8> salt{};
-        std::array<std::uint8_t, 32> out{};
-        KeyDerivationControl control;
-        std::uint64_t done = 0;
-        const auto start = Clock::now();
-        control.progress = [&](std::uint64_t iterations, std::uint64_t /*total*/) {
-            done = iterations;
-            if (Clock::now() - start >= sample) {
-                control.cancelled = true;
-            }
-        };
-        pbkdf2HmacSha1({}, salt, std::numeric_limits<std::uint32_t>::max(), out, &control);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        return seconds > 0 && done > 0 ? static_cast<double>(done) / seconds : 1e6;
-    }();
-    return rate;
-}
-
 QString AuthViewController::approximateDuration(double seconds) {
     const auto about = [](double count, const QString& one, const QString& many) {
         const long long rounded = std::max<long long>(1, std::llround(count));
@@ -200,26 +175,25 @@ QString AuthViewController::approximateDuration(double seconds) {
     return about(seconds / 3600, tr("about 1 hour"), tr("about %1 hours"));
 }
 
-void AuthViewController::startUnlock(std::shared_ptr<const EncryptionKey> entry,
-                                     SecretBytes password) {
+void AuthViewController::startUnlock(std::shared_ptr<const UnlockStep> step, SecretBytes password) {
     // The result is stored in the vault the unlock started with, if that is still the current
     // one when the result comes.
-    const std::shared_ptr<Vault> vault = m_mainViewController->vault();
+    const std::shared_ptr<VaultReader> vault = m_mainViewController->vault();
     m_worker = std::make_unique<UnlockWorker>(
-        std::move(entry), std::move(password),
+        std::move(step), std::move(password),
         [this, vault](UnlockWorker::Result result) { unlockFinished(vault, std::move(result)); },
         this);
     showBusy(true);
     m_worker->start();
 }
 
-void AuthViewController::askBeforeLongUnlock(std::shared_ptr<const EncryptionKey> entry,
+void AuthViewController::askBeforeLongUnlock(std::shared_ptr<const UnlockStep> step,
                                              SecretBytes password) {
-    const double seconds = static_cast<double>(entry->iterations()) / iterationsPerSecond();
+    const double seconds = static_cast<double>(step->iterations()) / step->iterationsPerSecond();
     auto* question = new QMessageBox(QMessageBox::Question, tr("Unlock the vault"),
                                      tr("This vault's key asks for %L1 key derivation iterations. "
                                         "Unlocking it is expected to take %2. Unlock it?")
-                                         .arg(entry->iterations())
+                                         .arg(step->iterations())
                                          .arg(approximateDuration(seconds)),
                                      QMessageBox::NoButton, view()->window());
     question->setObjectName(QStringLiteral("longUnlockQuestion"));
@@ -232,8 +206,8 @@ void AuthViewController::askBeforeLongUnlock(std::shared_ptr<const EncryptionKey
     QuitShortcut::install(question);
     m_longUnlockQuestion = question;
     // The secrets wait in the connection until the answer comes; it goes with the dialog.
-    auto waiting = std::make_shared<std::pair<std::shared_ptr<const EncryptionKey>, SecretBytes>>(
-        std::move(entry), std::move(password));
+    auto waiting = std::make_shared<std::pair<std::shared_ptr<const UnlockStep>, SecretBytes>>(
+        std::move(step), std::move(password));
     connect(question, &QMessageBox::buttonClicked, this,
             [this, question, unlock, waiting](QAbstractButton* clicked) {
                 m_longUnlockQuestion = nullptr;
@@ -246,7 +220,7 @@ void AuthViewController::askBeforeLongUnlock(std::shared_ptr<const EncryptionKey
     question->open();
 }
 
-void AuthViewController::unlockFinished(const std::shared_ptr<Vault>& vault,
+void AuthViewController::unlockFinished(const std::shared_ptr<VaultReader>& vault,
                                         UnlockWorker::Result result) {
     // This runs inside the worker's own event: it is deleted from the event loop (or with this
     // controller). Its thread has ended already.
@@ -266,8 +240,11 @@ void AuthViewController::unlockFinished(const std::shared_ptr<Vault>& vault,
     emptyPasswordField();
 }
 
-void AuthViewController::unlockFailed(const Vault::AuthenticateError& error) {
-    showUnlockFailure(UnlockFailureText::of(error));
+void AuthViewController::unlockFailed(UnlockError error) {
+    const std::shared_ptr<VaultReader> vault =
+        m_mainViewController ? m_mainViewController->vault() : nullptr;
+    showUnlockFailure(UnlockFailureText::of(
+        error, vault ? vault->keyFileName() : VaultFormats::all().front()->keyFileName()));
 }
 
 void AuthViewController::showBusy(bool busy) {

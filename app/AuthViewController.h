@@ -3,7 +3,7 @@
 #include "app/UnlockWorker.h"
 #include "toolkit/ViewController.h"
 #include "vault/SecretBytes.h"
-#include "vault/Vault.h"
+#include "vault/VaultReader.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,9 +20,8 @@
 #include <QTimer>
 #include <QWidget>
 
-class EncryptionKey;
 class MainViewController;
-class Vault;
+class VaultReader;
 
 // The controller of the unlock scene: hands the master password typed in its masked field to the
 // root controller, which unlocks the vault. It names the vault it unlocks. The key derivation
@@ -105,17 +104,15 @@ public:
 
     // The field's text as UTF-8 bytes, unchanged; the temporary copies are overwritten.
     static SecretBytes passwordBytes(const QLineEdit& field);
-    // PBKDF2 iterations per second on this machine, measured once (a derivation of about 30 ms).
-    static double iterationsPerSecond();
     // "about 5 seconds", "about 12 minutes", "about 3 hours".
     static QString approximateDuration(double seconds);
 
 private:
-    void startUnlock(std::shared_ptr<const EncryptionKey> entry, SecretBytes password);
-    void askBeforeLongUnlock(std::shared_ptr<const EncryptionKey> entry, SecretBytes password);
-    void unlockFinished(const std::shared_ptr<Vault>& vault, UnlockWorker::Result result);
+    void startUnlock(std::shared_ptr<const UnlockStep> step, SecretBytes password);
+    void askBeforeLongUnlock(std::shared_ptr<const UnlockStep> step, SecretBytes password);
+    void unlockFinished(const std::shared_ptr<VaultReader>& vault, UnlockWorker::Result result);
     // The unlock failed (wrong password): the scene is as before, the field keeps its text.
-    void unlockFailed(const Vault::AuthenticateError& error);
+    void unlockFailed(UnlockError error);
     void showBusy(bool busy);
     void showBusyPart();
     void showProgress();

@@ -9,6 +9,7 @@
 #include "discovery/VaultFolderChooser.h"
 #include "discovery/VaultName.h"
 #include "discovery/VaultSelectionViewController.h"
+#include "formats/VaultFormats.h"
 #include "toolkit/Defaults.h"
 #include "toolkit/InactivityTimer.h"
 #include "toolkit/Pasteboard.h"
@@ -16,7 +17,6 @@
 #include "toolkit/SecretText.h"
 #include "toolkit/Segue.h"
 #include "toolkit/WaitCursor.h"
-#include "vault/Vault.h"
 
 #include <utility>
 
@@ -37,7 +37,7 @@ MainViewController::~MainViewController() {
     }
 }
 
-void MainViewController::setVault(std::shared_ptr<Vault> vault) {
+void MainViewController::setVault(std::shared_ptr<VaultReader> vault) {
     m_vault = std::move(vault);
     if (m_vault) {
         Defaults defaults;
@@ -83,7 +83,7 @@ void MainViewController::chooseVault(QObject* sender) {
 }
 
 void MainViewController::openOtherVault(QObject* /*sender*/) {
-    std::shared_ptr<Vault> chosen = VaultFolderChooser::choose(view());
+    std::shared_ptr<VaultReader> chosen = VaultFolderChooser::choose(view());
     if (!chosen) {
         return;
     }
@@ -99,14 +99,14 @@ void MainViewController::openOtherVault(QObject* /*sender*/) {
 }
 
 void MainViewController::initVault() {
-    std::shared_ptr<Vault> restored;
+    std::shared_ptr<VaultReader> restored;
     {
         const Defaults defaults;
         const std::optional<std::string> path = defaults.stringForKey(vaultPathKey);
         const std::optional<int> host = defaults.integerForKey(vaultHostKey);
         if (path && host) {
             // A host other than 1 or 2 names no storage service: the settings are unusable.
-            restored = Vault::initWithPath(*path, *host);
+            restored = VaultFormats::open(*path, *host);
         }
     }
     if (!restored) {
@@ -194,9 +194,10 @@ bool MainViewController::unlockVault(const std::string& password) {
     }
     {
         const WaitCursor waiting;
-        if (const auto unlocked = m_vault->authenticate(password); !unlocked) {
+        if (const auto unlocked = m_vault->unlock(password); !unlocked) {
             if (m_authViewController) {
-                m_authViewController->showUnlockFailure(UnlockFailureText::of(unlocked.error()));
+                m_authViewController->showUnlockFailure(
+                    UnlockFailureText::of(unlocked.error(), m_vault->keyFileName()));
             }
             return false;
         }
@@ -205,19 +206,20 @@ bool MainViewController::unlockVault(const std::string& password) {
     return true;
 }
 
-std::expected<std::shared_ptr<const EncryptionKey>, Vault::AuthenticateError>
-MainViewController::unlockEntry() const {
+std::expected<std::shared_ptr<const UnlockStep>, UnlockError>
+MainViewController::prepareUnlock() const {
     if (!m_vault) {
-        return std::unexpected(Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile);
+        return std::unexpected(UnlockError::KeyFileUnreadable);
     }
-    return m_vault->unlockEntry();
+    return m_vault->prepareUnlock();
 }
 
-bool MainViewController::completeUnlock(const std::shared_ptr<Vault>& vault, SecretBytes vaultKey) {
+bool MainViewController::completeUnlock(const std::shared_ptr<VaultReader>& vault,
+                                        SecretBytes vaultKey) {
     if (!vault || vault != m_vault) {
         return false;
     }
-    m_vault->setEncryptionKey(std::move(vaultKey));
+    m_vault->acceptKey(std::move(vaultKey));
     showUnlockedVault();
     return true;
 }

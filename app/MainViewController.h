@@ -3,7 +3,7 @@
 #include "discovery/VaultSelectionDelegate.h"
 #include "toolkit/ViewController.h"
 #include "vault/SecretBytes.h"
-#include "vault/Vault.h"
+#include "vault/VaultReader.h"
 
 #include <expected>
 #include <memory>
@@ -13,12 +13,10 @@
 #include <QWidget>
 
 class AuthViewController;
-class EncryptionKey;
 class InactivityTimer;
 class QAction;
 class ScreenLockWatcher;
 class Segue;
-class Vault;
 class VaultViewController;
 class AuthViewController;
 struct Preferences;
@@ -55,8 +53,8 @@ public:
 
     // The chosen or restored vault. Storing a vault writes "vaultPath" then "vaultHost"; storing
     // nullptr writes nothing.
-    virtual std::shared_ptr<Vault> vault() const { return m_vault; }
-    void setVault(std::shared_ptr<Vault> vault) override;
+    virtual std::shared_ptr<VaultReader> vault() const { return m_vault; }
+    void setVault(std::shared_ptr<VaultReader> vault) override;
 
     // True once the vault is unlocked; gates "vaultEmbed".
     virtual bool shouldLoadVaultViewController() const { return m_shouldLoadVaultViewController; }
@@ -74,14 +72,13 @@ public:
     virtual bool unlockVault(const std::string& password);
 
     // The same unlock in two halves, for a key derivation on another thread (AuthViewController).
-    // The key file's entry to unwrap, read afresh from the current vault; or why there is none
-    // (no vault counts as a key file that cannot be read).
-    virtual std::expected<std::shared_ptr<const EncryptionKey>, Vault::AuthenticateError>
-    unlockEntry() const;
+    // What unlocking needs, read afresh from the current vault's key file; or why there is
+    // nothing to unlock (no vault counts as a key file that cannot be read).
+    virtual std::expected<std::shared_ptr<const UnlockStep>, UnlockError> prepareUnlock() const;
     // Stores the unwrapped key in `vault` and, as unlockVault does on success, hides the unlock
     // container and embeds the browser. False, with nothing changed, when `vault` is no longer
     // the current vault (another was chosen meanwhile).
-    virtual bool completeUnlock(const std::shared_ptr<Vault>& vault, SecretBytes vaultKey);
+    virtual bool completeUnlock(const std::shared_ptr<VaultReader>& vault, SecretBytes vaultKey);
     // Presents "Choose a Vault" again (the unlock scene's "Choose a Vault…").
     virtual void chooseVault(QObject* sender);
     // "Open Other Vault…" (Ctrl+O): a folder chooser; an acceptable vault folder becomes the
@@ -128,7 +125,7 @@ private:
     QPointer<QWidget> m_authContainerView;
     QPointer<AuthViewController> m_authViewController;
     QPointer<QObject> m_selection;
-    std::shared_ptr<Vault> m_vault;
+    std::shared_ptr<VaultReader> m_vault;
     bool m_shouldLoadVaultViewController = false;
     bool m_lockOnScreenLock = true;
     bool m_embeddingBrowser = false;

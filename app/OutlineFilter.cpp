@@ -1,6 +1,6 @@
 #include "app/OutlineFilter.h"
 
-#include "vault/VaultItem.h"
+#include "vault/ListedItem.h"
 
 #include <algorithm>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class VaultItem;
+class ListedItem;
 
 // Which items of the outline a search shows: those whose title or location (from the index
 // only) contains the search text, compared after Unicode case folding. Groups (the outline's
@@ -17,7 +17,7 @@ class VaultItem;
 // matches, so typing one more character costs less than the first one.
 class OutlineFilter {
 public:
-    using ItemSlot = std::shared_ptr<VaultItem>;
+    using ItemSlot = std::shared_ptr<ListedItem>;
 
     // One group as the outline shows it: an opaque key (the category) and its members.
     struct Group {

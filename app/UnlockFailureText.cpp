@@ -1,24 +1,21 @@
 #include "app/UnlockFailureText.h"
 
-#include <variant>
-
 #include <QCoreApplication>
 
-QString UnlockFailureText::of(const Vault::AuthenticateError& error) {
-    if (std::holds_alternative<EncryptionKeyValidationError>(error)) {
+QString UnlockFailureText::of(UnlockError error, const std::string& keyFileName) {
+    const QString keyFile = QString::fromStdString(keyFileName);
+    switch (error) {
+    case UnlockError::WrongPassword:
         return QCoreApplication::translate("UnlockFailureText", "Wrong password.");
-    }
-    switch (std::get<Vault::VaultError::AuthenticationError>(error)) {
-    case Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile:
+    case UnlockError::KeyFileUnreadable:
         return QCoreApplication::translate(
-            "UnlockFailureText",
-            "The vault's key file, data/default/encryptionKeys.js, is missing or "
-            "cannot be read.");
-    case Vault::VaultError::AuthenticationError::InvalidEncryptionKeyFile:
+                   "UnlockFailureText", "The vault's key file, %1, is missing or cannot be read.")
+            .arg(keyFile);
+    case UnlockError::KeyFileDamaged:
         return QCoreApplication::translate(
-            "UnlockFailureText",
-            "The vault's key file, data/default/encryptionKeys.js, is damaged or "
-            "holds no usable key.");
+                   "UnlockFailureText",
+                   "The vault's key file, %1, is damaged or holds no usable key.")
+            .arg(keyFile);
     }
     return QCoreApplication::translate("UnlockFailureText", "The vault could not be unlocked.");
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "vault/Vault.h"
+#include "vault/VaultErrors.h"
+
+#include <string>
 
 #include <QString>
 
 // The line the unlock scene shows under the password field when the vault did not unlock: a
-// wrong password, or what is wrong with the vault's key file.
+// wrong password, or what is wrong with the vault's key file (named as the vault names it).
 class UnlockFailureText {
 public:
     UnlockFailureText() = delete;
 
-    static QString of(const Vault::AuthenticateError& error);
+    static QString of(UnlockError error, const std::string& keyFileName);
 };

@@ -9,9 +9,9 @@ std::atomic<int> pendingWorkers{0};
 
 } // namespace
 
-UnlockWorker::UnlockWorker(std::shared_ptr<const EncryptionKey> entry, SecretBytes password,
+UnlockWorker::UnlockWorker(std::shared_ptr<const UnlockStep> step, SecretBytes password,
                            std::function<void(Result)> done, QObject* parent)
-    : QObject(parent), m_entry(std::move(entry)), m_password(std::move(password)),
+    : QObject(parent), m_step(std::move(step)), m_password(std::move(password)),
       m_done(std::move(done)) {
     m_control.progress = [this](std::uint64_t iterationsDone, std::uint64_t total) {
         m_iterationsTotal.store(total, std::memory_order_relaxed);
@@ -24,7 +24,7 @@ UnlockWorker::~UnlockWorker() {
 }
 
 void UnlockWorker::start() {
-    if (m_thread.joinable() || m_pending || !m_entry) {
+    if (m_thread.joinable() || m_pending || !m_step) {
         return;
     }
     m_pending = true;
@@ -32,7 +32,7 @@ void UnlockWorker::start() {
     m_thread = std::thread([this] {
         const std::string_view password(reinterpret_cast<const char*>(m_password.data()),
                                         m_password.size());
-        auto outcome = m_entry->getDecryptedEncryptionKey(password, m_control);
+        auto outcome = m_step->unwrapKey(password, m_control);
         if (!outcome) {
             return; // cancelled: nobody waits for a result
         }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vault/EncryptionKey.h"
 #include "vault/KeyDerivationControl.h"
 #include "vault/SecretBytes.h"
+#include "vault/UnlockStep.h"
 
 #include <atomic>
 #include <expected>
@@ -13,9 +13,9 @@
 #include <QObject>
 
 // One unlock's key derivation and unwrap, on a thread of its own so that the window stays
-// responsive. It works on a key entry read by the GUI thread (a copy that shares nothing with the
-// vault) and on its own copy of the password's bytes, and never touches a Vault: the GUI thread
-// stores the key it hands back.
+// responsive. It works on an unlock step read by the GUI thread (a copy that shares nothing with
+// the vault) and on its own copy of the password's bytes, and never touches the vault: the GUI
+// thread stores the key it hands back.
 //
 // Lives on the GUI thread. The result is handed to `done` there, from the event loop. cancel()
 // and the destructor stop the derivation (it looks at its control every few milliseconds) and
@@ -24,9 +24,9 @@ class UnlockWorker : public QObject {
     Q_OBJECT
 
 public:
-    using Result = std::expected<SecretBytes, EncryptionKeyValidationError>;
+    using Result = std::expected<SecretBytes, UnlockError>;
 
-    UnlockWorker(std::shared_ptr<const EncryptionKey> entry, SecretBytes password,
+    UnlockWorker(std::shared_ptr<const UnlockStep> step, SecretBytes password,
                  std::function<void(Result)> done, QObject* parent = nullptr);
     ~UnlockWorker() override;
     UnlockWorker(const UnlockWorker&) = delete;
@@ -46,7 +46,7 @@ private:
     void deliver(Result result);
     void finish();
 
-    std::shared_ptr<const EncryptionKey> m_entry;
+    std::shared_ptr<const UnlockStep> m_step;
     SecretBytes m_password;
     std::function<void(Result)> m_done;
     KeyDerivationControl m_control;

@@ -2,8 +2,8 @@
 
 #include "app/VaultViewController.h"
 #include "toolkit/OutlineView.h"
+#include "vault/ListedItem.h"
 #include "vault/Parallel.h"
-#include "vault/VaultItem.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::chrono::milliseconds foldDelay{200};
 
-using ItemSlot = std::shared_ptr<VaultItem>;
+using ItemSlot = std::shared_ptr<ListedItem>;
 
 // One member while the members are sorted: its title's first seven bytes as a number that
 // orders as the bytes do (zero-padded), with its category's number in the top byte once the
@@ -214,7 +214,7 @@ void prefetchAhead(const std::vector<ItemSlot>& items, std::size_t index) {
         __builtin_prefetch(items[index + 2 * kAhead].get());
     }
     if (index + kAhead < items.size()) {
-        const VaultItem& next = *items[index + kAhead];
+        const ListedItem& next = *items[index + kAhead];
         __builtin_prefetch(next.type().data());
         __builtin_prefetch(next.title().data());
     }
@@ -266,7 +266,7 @@ public:
             std::uint32_t currentNumber = 0;
             for (std::size_t index = partBegin(part); index < partBegin(part + 1); ++index) {
                 prefetchAhead(m_added, index);
-                const VaultItem& item = *m_added[index];
+                const ListedItem& item = *m_added[index];
                 const std::string_view type = item.type();
                 // A vault's rows come in no order of type, but most vaults hold few types.
                 if (types.types.empty() || type != current) {
@@ -456,7 +456,7 @@ void VaultOutlineViewController::viewDidAppear() {
     }
 }
 
-void VaultOutlineViewController::addItems(const std::vector<std::shared_ptr<VaultItem>>& items) {
+void VaultOutlineViewController::addItems(const std::vector<std::shared_ptr<ListedItem>>& items) {
     // Every category is sorted, those that gain no item too: the members each has are taken out
     // and sorted again with the new ones.
     std::size_t present = 0;
@@ -560,7 +560,7 @@ VaultOutlineViewController::categoryForOutlineItem(void* item) const {
     return static_cast<Category*>(item);
 }
 
-std::shared_ptr<VaultItem> VaultOutlineViewController::vaultItemForOutlineItem(void* item) const {
+std::shared_ptr<ListedItem> VaultOutlineViewController::vaultItemForOutlineItem(void* item) const {
     if (item == nullptr || m_categoryItems.contains(item)) {
         return nullptr;
     }

@@ -20,7 +20,7 @@
 #include <QString>
 
 class OutlineView;
-class VaultItem;
+class ListedItem;
 class VaultViewController;
 
 // The controller of the outline scene and the data source of its outline: one row per item type
@@ -32,7 +32,7 @@ class VaultViewController;
 // markers ("system.Tombstone": no title, no contents) is kept in items() but not shown.
 //
 // Outline items: a category row is its Category*; an item row is a pointer to the
-// std::shared_ptr<VaultItem> that holds it in its category's list (see categoryForOutlineItem and
+// std::shared_ptr<ListedItem> that holds it in its category's list (see categoryForOutlineItem and
 // vaultItemForOutlineItem). Both stay valid until the next addItems.
 class VaultOutlineViewController : public ViewController, public OutlineDataSource {
     Q_OBJECT
@@ -49,15 +49,15 @@ public:
 
         virtual const std::string& type() const { return m_type; }
         virtual void setType(std::string type) { m_type = std::move(type); }
-        virtual std::vector<std::shared_ptr<VaultItem>>& items() { return m_items; }
-        virtual const std::vector<std::shared_ptr<VaultItem>>& items() const { return m_items; }
-        virtual void setItems(std::vector<std::shared_ptr<VaultItem>> items) {
+        virtual std::vector<std::shared_ptr<ListedItem>>& items() { return m_items; }
+        virtual const std::vector<std::shared_ptr<ListedItem>>& items() const { return m_items; }
+        virtual void setItems(std::vector<std::shared_ptr<ListedItem>> items) {
             m_items = std::move(items);
         }
 
     private:
         std::string m_type;
-        std::vector<std::shared_ptr<VaultItem>> m_items;
+        std::vector<std::shared_ptr<ListedItem>> m_items;
     };
     // Ordered by type, so the categories keep one order as long as the map is unchanged.
     using CategoryMap = std::map<std::string, Category, std::less<>>;
@@ -89,7 +89,7 @@ public:
     void viewDidAppear() override;
     // Adds the items to the grouping (keeping what is there), sorts every category by title,
     // reloads the outline and expands it whole.
-    virtual void addItems(const std::vector<std::shared_ptr<VaultItem>>& items);
+    virtual void addItems(const std::vector<std::shared_ptr<ListedItem>>& items);
 
     // Shows only the items whose title or location contains `text` (Unicode case folding),
     // categories without a match hidden, the rest expanded and in their order; empty text shows
@@ -126,7 +126,7 @@ public:
     // What an outline item stands for: its category (nullptr for an item row or the root) or its
     // vault item (nullptr for a category row or the root).
     Category* categoryForOutlineItem(void* item) const;
-    std::shared_ptr<VaultItem> vaultItemForOutlineItem(void* item) const;
+    std::shared_ptr<ListedItem> vaultItemForOutlineItem(void* item) const;
 
 private:
     void rebuildIndex();

@@ -7,7 +7,7 @@
 #include "toolkit/Alert.h"
 #include "toolkit/Segue.h"
 #include "toolkit/WaitCursor.h"
-#include "vault/Vault.h"
+#include "vault/VaultReader.h"
 
 #include <expected>
 #include <utility>
@@ -16,12 +16,12 @@
 
 namespace {
 
-QString alertText(Vault::VaultError::LoadContentError error) {
+QString alertText(ItemListError error, const QString& indexFile) {
     switch (error) {
-    case Vault::VaultError::LoadContentError::FailLoadFile:
-        return VaultViewController::tr("Failed to open contents.js");
-    case Vault::VaultError::LoadContentError::InvalidFile:
-        return VaultViewController::tr("contents.js is invalid");
+    case ItemListError::IndexUnreadable:
+        return VaultViewController::tr("Failed to open %1").arg(indexFile);
+    case ItemListError::IndexDamaged:
+        return VaultViewController::tr("%1 is invalid").arg(indexFile);
     }
     return VaultViewController::tr("Unknown error");
 }
@@ -46,22 +46,23 @@ void VaultViewController::viewDidLoad() {
     if (!m_vault) {
         return;
     }
-    std::expected<void, Vault::VaultError::LoadContentError> loaded;
+    std::expected<void, ItemListError> loaded;
     {
         const WaitCursor waiting;
-        loaded = m_vault->loadContents();
+        loaded = m_vault->loadItems();
     }
     if (!loaded) {
         // The alert waits for the user; browsing then goes on with what the vault holds.
-        Alert::runModal(alertText(loaded.error()));
+        Alert::runModal(
+            alertText(loaded.error(), QString::fromStdString(m_vault->indexFileName())));
     }
     if (m_vaultOutlineViewController) {
         const WaitCursor waiting;
-        m_vaultOutlineViewController->addItems(m_vault->items());
+        m_vaultOutlineViewController->addItems(m_vault->listedItems());
     }
 }
 
-void VaultViewController::didSelectVaultItem(std::shared_ptr<VaultItem> item) {
+void VaultViewController::didSelectVaultItem(std::shared_ptr<ListedItem> item) {
     if (m_vaultItemDetailViewController) {
         m_vaultItemDetailViewController->showItem(std::move(item));
     }

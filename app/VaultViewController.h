@@ -7,8 +7,8 @@
 #include <QPointer>
 
 class Segue;
-class Vault;
-class VaultItem;
+class ListedItem;
+class VaultReader;
 class VaultItemDetailViewController;
 class VaultOutlineViewController;
 
@@ -31,14 +31,14 @@ public:
     virtual void setVaultItemDetailViewController(VaultItemDetailViewController* controller);
 
     // The unlocked vault, shared with the root controller; set before the view loads.
-    virtual std::shared_ptr<Vault> vault() const { return m_vault; }
-    virtual void setVault(std::shared_ptr<Vault> vault) { m_vault = std::move(vault); }
+    virtual std::shared_ptr<VaultReader> vault() const { return m_vault; }
+    virtual void setVault(std::shared_ptr<VaultReader> vault) { m_vault = std::move(vault); }
 
     // Loads the item index (an alert names a failure, then browsing goes on with whatever items
     // the vault holds) and hands the items to the outline.
     void viewDidLoad() override;
     // Passes the item unchanged to the detail's showItem.
-    virtual void didSelectVaultItem(std::shared_ptr<VaultItem> item);
+    virtual void didSelectVaultItem(std::shared_ptr<ListedItem> item);
     void prepareForSegue(const Segue& segue, QObject* sender) override;
 
     // The Lock button's action: asks the root controller to lock the vault.
@@ -50,5 +50,5 @@ public:
 private:
     QPointer<VaultOutlineViewController> m_vaultOutlineViewController;
     QPointer<VaultItemDetailViewController> m_vaultItemDetailViewController;
-    std::shared_ptr<Vault> m_vault;
+    std::shared_ptr<VaultReader> m_vault;
 };

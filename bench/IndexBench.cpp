@@ -3,14 +3,15 @@
 // any reader of the index must do, and nlohmann::json::parse, the parser the index was read with
 // before. Beside them that earlier reader itself, nlohmann's events made into items row by row.
 // The outline's share (grouping, sorting, showing) is in gui/OutlineIndexBench.cpp.
+#include "agilekeychain/Vault.h"
+#include "agilekeychain/VaultItem.h"
 #include "bench/BenchVault.h"
 #include "bench/FreedMemory.h"
 #include "bench/IndexRowCounts.h"
 #include "bench/MarkdownSummary.h"
 #include "vault/FileReader.h"
 #include "vault/JsonParser.h"
-#include "vault/Vault.h"
-#include "vault/VaultItem.h"
+#include "vault/ListedItem.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -115,7 +116,7 @@ void simdjsonWalk(benchmark::State& state, bool freshParser) {
 void nlohmannRowReader(benchmark::State& state) {
     const BenchVault& folder = BenchVault::withIndexRows(rows(state));
     std::shared_ptr<Vault> vault;
-    std::vector<std::shared_ptr<VaultItem>> items;
+    std::vector<std::shared_ptr<ListedItem>> items;
     for (auto _ : state) {
         state.PauseTiming();
         items = {};

@@ -1,8 +1,8 @@
 // Showing an item: VaultItem::info of a typical login (read its file, parse it, derive the item
 // key, decrypt and parse the payload), what happens on every click on an item row.
+#include "agilekeychain/Vault.h"
+#include "agilekeychain/VaultItem.h"
 #include "bench/BenchVault.h"
-#include "vault/Vault.h"
-#include "vault/VaultItem.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -3,10 +3,10 @@
 // PBKDF2 can do, the SHA-1 block transforms alone.
 #define OPENSSL_SUPPRESS_DEPRECATED // SHA1_Transform, for the floor
 
+#include "agilekeychain/Vault.h"
 #include "bench/BenchVault.h"
 #include "bench/MarkdownSummary.h"
 #include "vault/Pbkdf2HmacSha1.h"
-#include "vault/Vault.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

@@ -11,8 +11,9 @@
 #include "cli/SecretWipe.h"
 #include "cli/ShownFields.h"
 #include "cli/VaultLocator.h"
-#include "vault/Vault.h"
-#include "vault/VaultItem.h"
+#include "formats/VaultFormats.h"
+#include "vault/DecryptedItem.h"
+#include "vault/ListedItem.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,7 +24,7 @@
 
 namespace {
 
-using Items = std::vector<std::shared_ptr<VaultItem>>;
+using Items = std::vector<std::shared_ptr<ListedItem>>;
 
 constexpr const char* programName = "vorrel-cli";
 
@@ -45,11 +46,12 @@ private:
     ExitCode exportItems();
     // The items a person can see: every row but the tombstones of deleted items.
     Items visibleItems() const;
-    static std::string line(const VaultItem& item);
+    static std::string line(const ListedItem& item);
 
     const CommandLine& m_line;
     CliProgram::Environment& m_env;
-    std::shared_ptr<Vault> m_vault;
+    std::shared_ptr<VaultReader> m_vault;
+    std::vector<std::shared_ptr<ListedItem>> m_items;
 };
 
 // A title or location on one line of the listing: tabs and line breaks become spaces.
@@ -98,7 +100,7 @@ ExitCode Program::run() {
 
 ExitCode Program::openVault() {
     std::string path;
-    Vault::Host host = Vault::Host::LocalFolder;
+    VaultReader::Host host = VaultReader::Host::LocalFolder;
     if (m_line.vaultPath) {
         path = *m_line.vaultPath;
     } else if (const auto located = VaultLocator::locate(m_env.home)) {
@@ -113,43 +115,45 @@ ExitCode Program::openVault() {
     if (!std::filesystem::is_directory(path, error)) {
         return fail(ExitCode::NoVault, "no vault folder at " + path);
     }
-    m_vault = Vault::initWithPath(path, host);
-    if (!std::filesystem::exists(m_vault->encryptionKeyPath(), error)) {
+    m_vault = VaultFormats::open(path, host);
+    if (!std::filesystem::exists(path + "/" + m_vault->keyFileName(), error)) {
         return fail(ExitCode::NoVault,
-                    path + " is no agile-keychain vault: it has no data/default/encryptionKeys.js");
+                    path + " is no agile-keychain vault: it has no " + m_vault->keyFileName());
     }
     if (m_line.command == CommandLine::Command::Export &&
         OutputFile::isInside(*m_line.output, path)) {
         return fail(ExitCode::OutputRefused, "the export file may not lie inside the vault folder");
     }
-    if (!m_vault->loadContents()) {
-        return fail(ExitCode::DamagedVault,
-                    "the item index of " + path + " (data/default/contents.js) cannot be read");
+    if (!m_vault->loadItems()) {
+        return fail(ExitCode::DamagedVault, "the item index of " + path + " (" +
+                                                m_vault->indexFilePath() + ") cannot be read");
     }
+    m_items = m_vault->listedItems();
 
     std::optional<std::string> password = PasswordReader::read(m_env.passwordFd, m_env.promptFd);
     if (!password) {
         return fail(ExitCode::Failure, "no master password given");
     }
-    const auto unlocked = m_vault->authenticate(*password);
+    const auto unlocked = m_vault->unlock(*password);
     wipeSecret(*password);
     if (unlocked) {
         return ExitCode::Success;
     }
-    if (std::holds_alternative<EncryptionKeyValidationError>(unlocked.error())) {
+    switch (unlocked.error()) {
+    case UnlockError::WrongPassword:
         return fail(ExitCode::WrongPassword, "Wrong password.");
-    }
-    if (std::get<Vault::VaultError::AuthenticationError>(unlocked.error()) ==
-        Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile) {
+    case UnlockError::KeyFileUnreadable:
         return fail(ExitCode::NoVault, "the key file of " + path + " cannot be read");
+    case UnlockError::KeyFileDamaged:
+        break;
     }
     return fail(ExitCode::DamagedVault,
-                "the key file of " + path + " (data/default/encryptionKeys.js) is damaged");
+                "the key file of " + path + " (" + m_vault->keyFileName() + ") is damaged");
 }
 
 Items Program::visibleItems() const {
     Items items;
-    for (const auto& item : m_vault->items()) {
+    for (const auto& item : m_items) {
         if (item->type() != "system.Tombstone") {
             items.push_back(item);
         }
@@ -160,7 +164,7 @@ Items Program::visibleItems() const {
     return items;
 }
 
-std::string Program::line(const VaultItem& item) {
+std::string Program::line(const ListedItem& item) {
     std::string text(item.type());
     text += '\t';
     text += oneLine(std::string(item.title()));
@@ -194,7 +198,7 @@ ExitCode Program::show() {
         }
         return ExitCode::SeveralMatches;
     }
-    const VaultItem& item = *found.front();
+    const ListedItem& item = *found.front();
     const std::string title(item.title());
     if (item.type().starts_with("system.folder.") && !m_line.json && !m_line.field) {
         // A folder holds nothing of its own: it shows the items filed in it.
@@ -206,13 +210,13 @@ ExitCode Program::show() {
         }
         return ExitCode::Success;
     }
-    auto info = item.info();
-    if (!info) {
+    auto decrypted = item.decrypt();
+    if (!decrypted) {
         const std::string identifier(item.identifier());
         return fail(ExitCode::Failure, "the item file of \"" + title + "\" (" + identifier +
                                            ") cannot be read or decrypted");
     }
-    nlohmann::json& payload = (*info)["decrypted"];
+    nlohmann::json& payload = decrypted->details;
     ExitCode code = ExitCode::Success;
     if (m_line.json) {
         std::string text = payload.dump(2);
@@ -247,25 +251,25 @@ ExitCode Program::show() {
         }
     }
     m_env.out.flush();
-    wipeJson(*info);
+    wipeJson(payload);
     return code;
 }
 
 ExitCode Program::exportItems() {
     std::map<std::string, std::string, std::less<>> folders;
-    for (const auto& item : m_vault->items()) {
+    for (const auto& item : m_items) {
         if (item->type().starts_with("system.folder.")) {
             folders.insert_or_assign(std::string(item->identifier()), std::string(item->title()));
         }
     }
     std::vector<ExportRecord> records;
     std::size_t unreadable = 0;
-    for (const auto& item : m_vault->items()) {
+    for (const auto& item : m_items) {
         if (!ExportRecord::isExported(item->type())) {
             continue;
         }
-        auto info = item->info();
-        if (!info) {
+        auto decrypted = item->decrypt();
+        if (!decrypted) {
             ++unreadable;
             m_env.err << programName << ": the item file of \"" << item->title() << "\" ("
                       << item->identifier() << ") cannot be read or decrypted: left out\n";
@@ -273,8 +277,8 @@ ExitCode Program::exportItems() {
         }
         const auto folder = folders.find(item->folderIdentifier());
         records.push_back(
-            ExportRecord::from(*item, *info, folder == folders.end() ? "" : folder->second));
-        wipeJson(*info);
+            ExportRecord::from(*item, *decrypted, folder == folders.end() ? "" : folder->second));
+        wipeJson(decrypted->details);
     }
     std::string text;
     switch (*m_line.format) {

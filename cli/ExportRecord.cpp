@@ -4,8 +4,9 @@
 #include "content/DictionaryDescription.h"
 #include "content/ItemContent.h"
 #include "content/WebFormFields.h"
+#include "vault/DecryptedItem.h"
 #include "vault/JsonMember.h"
-#include "vault/VaultItem.h"
+#include "vault/ListedItem.h"
 
 #include <array>
 #include <ctime>
@@ -116,12 +117,20 @@ void readAddress(const nlohmann::json& payload, ExportRecord::Address& address) 
 }
 
 // A time stamp in whole seconds; 0 for anything else.
+// Times the exports carry: after 1970 and before the year 5138; 0 (unknown) otherwise.
+std::int64_t plausibleSeconds(double seconds) {
+    return seconds > 0 && seconds < 1e11 ? static_cast<std::int64_t>(seconds) : 0;
+}
+
 std::int64_t secondsOf(const nlohmann::json* value) {
     if (value == nullptr || !value->is_number()) {
         return 0;
     }
-    const double seconds = value->get<double>();
-    return seconds > 0 && seconds < 1e11 ? static_cast<std::int64_t>(seconds) : 0;
+    return plausibleSeconds(value->get<double>());
+}
+
+std::int64_t secondsOf(std::optional<std::int64_t> value) {
+    return value ? plausibleSeconds(static_cast<double>(*value)) : 0;
 }
 
 } // namespace
@@ -169,7 +178,7 @@ std::string ExportRecord::groupName(std::string_view type) {
     return type.empty() ? std::string("Other") : std::string(type);
 }
 
-ExportRecord ExportRecord::from(const VaultItem& item, const nlohmann::json& info,
+ExportRecord ExportRecord::from(const ListedItem& item, const DecryptedItem& decrypted,
                                 const std::string& folder) {
     ExportRecord record;
     record.identifier = item.identifier();
@@ -177,15 +186,11 @@ ExportRecord ExportRecord::from(const VaultItem& item, const nlohmann::json& inf
     record.kind = kindOf(item.type());
     record.title = item.title();
     record.folder = folder;
-    const nlohmann::json* trashed = member(info, "trashed");
-    record.trashed = trashed != nullptr && trashed->is_boolean() && trashed->get<bool>();
+    record.trashed = decrypted.trashed.value_or(false);
     record.group = record.trashed ? "Trash" : groupName(item.type());
-    record.createdAt = secondsOf(member(info, "createdAt"));
-    record.updatedAt = secondsOf(member(info, "updatedAt"));
-
-    static const nlohmann::json empty = nlohmann::json::object();
-    const nlohmann::json* found = objectMember(info, "decrypted");
-    const nlohmann::json& payload = found == nullptr ? empty : *found;
+    record.createdAt = secondsOf(decrypted.createdAt);
+    record.updatedAt = secondsOf(decrypted.updatedAt);
+    const nlohmann::json& payload = decrypted.details;
     LabelSet labels;
 
     if (record.kind == Kind::Login) {

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-class VaultItem;
+class ListedItem;
+struct DecryptedItem;
 
 // One item as every export format sees it: the columns all password managers share (title,
 // username, password, URLs, notes) and every other field the item holds.
@@ -57,9 +58,9 @@ struct ExportRecord {
     // Unix seconds as ISO 8601 in UTC with milliseconds ("2019-06-02T10:00:00.000Z").
     static std::string isoTime(std::int64_t seconds);
 
-    // From an index row and its decrypted item file (info(): the file's members and the payload
-    // under "decrypted"). `folder` is the title of the folder the item is filed in.
-    static ExportRecord from(const VaultItem& item, const nlohmann::json& info,
+    // From a listed item and its decryption. `folder` is the title of the folder the item is
+    // filed in.
+    static ExportRecord from(const ListedItem& item, const DecryptedItem& decrypted,
                              const std::string& folder);
 
     // The plural that groups items of `type` ("Secure Notes"); the type itself when unknown.

@@ -1,6 +1,6 @@
 #include "cli/ItemMatcher.h"
 
-#include "vault/VaultItem.h"
+#include "vault/ListedItem.h"
 
 #include <string_view>
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-class VaultItem;
+class ListedItem;
 
 // Which items a pattern or a name picks, by the viewer's search rule: the title or location
 // (from the index) contains the text after Unicode case folding.
 class ItemMatcher {
 public:
-    using Items = std::vector<std::shared_ptr<VaultItem>>;
+    using Items = std::vector<std::shared_ptr<ListedItem>>;
 
     ItemMatcher() = delete;
 

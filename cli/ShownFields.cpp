@@ -4,7 +4,7 @@
 #include "content/ItemContent.h"
 #include "content/WebFormFields.h"
 #include "vault/JsonMember.h"
-#include "vault/VaultItem.h"
+#include "vault/ListedItem.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void appendValue(std::string& text, const std::string& value) {
 
 } // namespace
 
-std::vector<ShownField> ShownField::of(const VaultItem& item, const nlohmann::json& payload) {
+std::vector<ShownField> ShownField::of(const ListedItem& item, const nlohmann::json& payload) {
     std::vector<ShownField> fields;
     const bool isLogin = item.type() == "webforms.WebForm";
     if (isLogin) {
@@ -66,7 +66,7 @@ std::vector<ShownField> ShownField::of(const VaultItem& item, const nlohmann::js
     return fields;
 }
 
-std::string ShownField::text(const VaultItem& item, const std::vector<ShownField>& fields,
+std::string ShownField::text(const ListedItem& item, const std::vector<ShownField>& fields,
                              bool reveal) {
     std::string text(item.title());
     text += '\n';

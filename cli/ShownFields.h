@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-class VaultItem;
+class ListedItem;
 
 // An item's fields in the order the viewer's panes show them: a login's username, password and
 // website first, then its further websites, then the sections of the content model (a login's
@@ -18,12 +18,12 @@ struct ShownField {
     std::string value;
     bool concealed = false;
 
-    static std::vector<ShownField> of(const VaultItem& item, const nlohmann::json& payload);
+    static std::vector<ShownField> of(const ListedItem& item, const nlohmann::json& payload);
 
     // The text `show` prints: the title, the type, then "label: value" lines (further lines of
     // a value indented), a section's title above its fields, concealed values as dots unless
     // `reveal`.
-    static std::string text(const VaultItem& item, const std::vector<ShownField>& fields,
+    static std::string text(const ListedItem& item, const std::vector<ShownField>& fields,
                             bool reveal);
 
     // What a concealed value reads as: always the same number of dots, so that it gives away

@@ -1,5 +1,6 @@
 #include "cli/VaultLocator.h"
 
+#include "formats/VaultFormats.h"
 #include "vault/DropboxFolders.h"
 
 #include <cstdlib>
@@ -26,15 +27,15 @@ std::optional<VaultLocator::Located> VaultLocator::locate(const std::string& hom
         bool isNumber = false;
         const int rawHost = settings.value(QStringLiteral("vaultHost")).toInt(&isNumber);
         const std::string text = path.toString().toStdString();
-        if (!text.empty() && isNumber && Vault::initWithPath(text, rawHost) != nullptr) {
-            return Located{text, static_cast<Vault::Host>(rawHost)};
+        if (!text.empty() && isNumber && VaultFormats::open(text, rawHost) != nullptr) {
+            return Located{text, static_cast<VaultReader::Host>(rawHost)};
         }
     }
     // The fixed Dropbox folder first, then those info.json records, as the viewer lists them.
     for (const DropboxFolders::Folder& folder : DropboxFolders::all(home)) {
         const std::string found = folder.path + "/Apps/1Password/1Password.agilekeychain";
         if (std::filesystem::exists(found, error)) {
-            return Located{found, Vault::Host::Dropbox};
+            return Located{found, VaultReader::Host::Dropbox};
         }
     }
     return std::nullopt;

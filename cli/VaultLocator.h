@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vault/Vault.h"
+#include "vault/VaultReader.h"
 
 #include <optional>
 #include <string>
@@ -13,7 +13,7 @@ class VaultLocator {
 public:
     struct Located {
         std::string path;
-        Vault::Host host;
+        VaultReader::Host host;
     };
 
     VaultLocator() = delete;

@@ -8,7 +8,7 @@
 #include "detail/RevealAnchor.h"
 #include "detail/SelectionCopyFilter.h"
 #include "toolkit/Pasteboard.h"
-#include "vault/Vault.h"
+#include "vault/VaultReader.h"
 
 #include <algorithm>
 #include <string_view>
@@ -114,10 +114,10 @@ void ItemFieldsViewController::showText(const nlohmann::json& info) {
 
 void ItemFieldsViewController::showFolder() {
     const auto folder = item();
-    const auto vault = folder ? folder->vault() : nullptr;
+    const auto vault = folder ? folder->reader() : nullptr;
     QStringList titles;
     if (vault) {
-        for (const auto& filed : vault->items()) {
+        for (const auto& filed : vault->listedItems()) {
             if (filed && filed != folder && filed->folderIdentifier() == folder->identifier()) {
                 titles.append(QString::fromUtf8(filed->title()));
             }

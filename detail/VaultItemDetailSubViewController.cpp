@@ -1,8 +1,8 @@
 #include "detail/VaultItemDetailSubViewController.h"
 
-#include <type_traits>
+#include "vault/DecryptedItem.h"
+
 #include <utility>
-#include <variant>
 
 VaultItemDetailSubViewController::VaultItemDetailSubViewController(QObject* parent)
     : ViewController(parent) {}
@@ -13,42 +13,33 @@ void VaultItemDetailSubViewController::displayInfo(const nlohmann::json& /*info*
 
 void VaultItemDetailSubViewController::clearInfo() {}
 
-void VaultItemDetailSubViewController::loadItem(std::shared_ptr<VaultItem> item) {
+void VaultItemDetailSubViewController::loadItem(std::shared_ptr<ListedItem> item) {
     setItem(std::move(item));
-    const std::shared_ptr<VaultItem> current = this->item();
+    const std::shared_ptr<ListedItem> current = this->item();
     if (!current) {
         hideFailure();
         clearInfo();
         return;
     }
-    auto info = current->info();
-    if (!info) {
-        showFailure(failureMessage(info.error()));
-        return;
-    }
-    const auto decrypted = info->find("decrypted");
-    if (decrypted == info->end() || !decrypted->is_object()) {
-        showFailure(damagedItemMessage());
+    auto decrypted = current->decrypt();
+    if (!decrypted) {
+        showFailure(failureMessage(decrypted.error()));
         return;
     }
     hideFailure();
-    displayInfo(*decrypted);
+    displayInfo(decrypted->details);
 }
 
-QString VaultItemDetailSubViewController::failureMessage(const VaultItem::InfoError& error) {
-    using LoadContentError = VaultItem::VaultItemError::LoadContentError;
-    return std::visit(
-        [](auto cause) -> QString {
-            if constexpr (std::is_same_v<decltype(cause), LoadContentError>) {
-                if (cause == LoadContentError::FailLoadFile) {
-                    return tr("This item's file is missing or cannot be read.");
-                }
-                return damagedItemMessage();
-            } else {
-                return tr("The vault is locked.");
-            }
-        },
-        error);
+QString VaultItemDetailSubViewController::failureMessage(ItemReadError error) {
+    switch (error) {
+    case ItemReadError::Unreadable:
+        return tr("This item's file is missing or cannot be read.");
+    case ItemReadError::Damaged:
+        break;
+    case ItemReadError::Locked:
+        return tr("The vault is locked.");
+    }
+    return damagedItemMessage();
 }
 
 QString VaultItemDetailSubViewController::damagedItemMessage() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/ViewController.h"
-#include "vault/VaultItem.h"
+#include "vault/ListedItem.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -23,8 +23,8 @@ public:
     explicit VaultItemDetailSubViewController(QObject* parent = nullptr);
     ~VaultItemDetailSubViewController() override;
 
-    virtual std::shared_ptr<VaultItem> item() const { return m_item; }
-    virtual void setItem(std::shared_ptr<VaultItem> item) { m_item = std::move(item); }
+    virtual std::shared_ptr<ListedItem> item() const { return m_item; }
+    virtual void setItem(std::shared_ptr<ListedItem> item) { m_item = std::move(item); }
 
     QLabel* failureLabel() const { return m_failureLabel; }
     void setFailureLabel(QLabel* label) { m_failureLabel = label; }
@@ -33,10 +33,10 @@ public:
     virtual void displayInfo(const nlohmann::json& info);
     // Replaces the item, decrypts it and shows it (or the reason it cannot be shown). nullptr
     // empties the pane.
-    virtual void loadItem(std::shared_ptr<VaultItem> item);
+    virtual void loadItem(std::shared_ptr<ListedItem> item);
 
     // The line shown for a failed load, in the user's words.
-    static QString failureMessage(const VaultItem::InfoError& error);
+    static QString failureMessage(ItemReadError error);
     static QString damagedItemMessage();
 
 protected:
@@ -49,7 +49,7 @@ private:
     void showFailure(const QString& message);
     void hideFailure();
 
-    std::shared_ptr<VaultItem> m_item;
+    std::shared_ptr<ListedItem> m_item;
     QPointer<QLabel> m_failureLabel;
     bool m_showsFailure = false;
 };

@@ -33,9 +33,9 @@ void VaultItemDetailViewController::showShowAsText(bool visible) {
     }
 }
 
-void VaultItemDetailViewController::showItem(std::shared_ptr<VaultItem> item) {
+void VaultItemDetailViewController::showItem(std::shared_ptr<ListedItem> item) {
     setItem(std::move(item));
-    const std::shared_ptr<VaultItem> shown = this->item();
+    const std::shared_ptr<ListedItem> shown = this->item();
     if (m_placeholderLabel) {
         m_placeholderLabel->setVisible(!shown);
     }
@@ -75,7 +75,7 @@ void VaultItemDetailViewController::showItem(std::shared_ptr<VaultItem> item) {
 }
 
 void VaultItemDetailViewController::showAsTextAction(QObject* sender) {
-    const std::shared_ptr<VaultItem> shown = item();
+    const std::shared_ptr<ListedItem> shown = item();
     QAbstractButton* button = showAsTextButton();
     if (!shown || (button != nullptr && button->isHidden())) {
         setShowsText(false);
@@ -116,7 +116,7 @@ void VaultItemDetailViewController::showContainer(QWidget* visible) {
 }
 
 void VaultItemDetailViewController::loadInto(std::string_view key,
-                                             const std::shared_ptr<VaultItem>& shown) {
+                                             const std::shared_ptr<ListedItem>& shown) {
     const Registry& registry = subDetailViewControllers();
     auto entry = registry.find(key);
     if (entry == registry.end()) {

@@ -3,7 +3,7 @@
 #include "detail/VaultItemDetailSubViewController.h"
 #include "detail/Weak.h"
 #include "toolkit/ViewController.h"
-#include "vault/VaultItem.h"
+#include "vault/ListedItem.h"
 
 #include <map>
 #include <memory>
@@ -40,8 +40,8 @@ public:
     explicit VaultItemDetailViewController(QObject* parent = nullptr);
     ~VaultItemDetailViewController() override;
 
-    virtual std::shared_ptr<VaultItem> item() const { return m_item; }
-    virtual void setItem(std::shared_ptr<VaultItem> item) { m_item = std::move(item); }
+    virtual std::shared_ptr<ListedItem> item() const { return m_item; }
+    virtual void setItem(std::shared_ptr<ListedItem> item) { m_item = std::move(item); }
     // The hint shown while no item is shown (outlet).
     virtual QLabel* placeholderLabel() const { return m_placeholderLabel; }
     virtual void setPlaceholderLabel(QLabel* label) { m_placeholderLabel = label; }
@@ -79,7 +79,7 @@ public:
     void viewDidLoad() override;
     // Shows the item in its pane and empties every other pane (nullptr: hides the title and
     // leaves the containers and panes as they are).
-    virtual void showItem(std::shared_ptr<VaultItem> item);
+    virtual void showItem(std::shared_ptr<ListedItem> item);
     // Forgets the item shown: empties the title and every pane and hides the containers (the
     // lock).
     virtual void clearItem();
@@ -92,12 +92,12 @@ public:
 
 private:
     void showContainer(QWidget* visible);
-    void loadInto(std::string_view key, const std::shared_ptr<VaultItem>& shown);
+    void loadInto(std::string_view key, const std::shared_ptr<ListedItem>& shown);
     void setShowsText(bool shows);
     void emptyPanes(const VaultItemDetailSubViewController* except);
     void showShowAsText(bool visible);
 
-    std::shared_ptr<VaultItem> m_item;
+    std::shared_ptr<ListedItem> m_item;
     QPointer<QLabel> m_titleField;
     QPointer<QLabel> m_trashLabel;
     QPointer<QLabel> m_placeholderLabel;

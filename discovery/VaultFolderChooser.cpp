@@ -42,7 +42,7 @@ void VaultFolderChooser::resetDialog() {
     currentDialog() = nativeDialog;
 }
 
-std::shared_ptr<Vault> VaultFolderChooser::choose(QWidget* parent) {
+std::shared_ptr<VaultReader> VaultFolderChooser::choose(QWidget* parent) {
     const QString chosen = currentDialog()(parent);
     if (chosen.isEmpty()) {
         return nullptr;
@@ -56,27 +56,29 @@ std::shared_ptr<Vault> VaultFolderChooser::choose(QWidget* parent) {
 }
 
 std::optional<QString> VaultFolderChooser::refusal(const std::string& folder) {
-    const QString name = QString::fromStdString(
-        std::filesystem::path(withoutTrailingSlashes(folder)).filename().string());
-    if (!name.endsWith(QLatin1String(".agilekeychain"))) {
-        return QCoreApplication::translate(
-                   "VaultFolderChooser",
-                   "“%1” is not a vault: a vault folder's name ends in .agilekeychain.")
-            .arg(name);
+    const std::string path = withoutTrailingSlashes(folder);
+    const QString name = QString::fromStdString(std::filesystem::path(path).filename().string());
+    for (const VaultFormat* format : VaultFormats::all()) {
+        if (!name.endsWith(QString::fromUtf8(format->folderSuffix()))) {
+            continue;
+        }
+        if (format->recognises(path)) {
+            return std::nullopt;
+        }
+        return QCoreApplication::translate("VaultFolderChooser",
+                                           "“%1” is not a usable vault: it has no %2.")
+            .arg(name, QString::fromStdString(format->keyFileName()));
     }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(folder + "/data/default/encryptionKeys.js", error)) {
-        return QCoreApplication::translate(
-                   "VaultFolderChooser",
-                   "“%1” is not a usable vault: it has no data/default/encryptionKeys.js.")
-            .arg(name);
-    }
-    return std::nullopt;
+    return QCoreApplication::translate(
+               "VaultFolderChooser",
+               "“%1” is not a vault: a vault folder's name ends in .agilekeychain.")
+        .arg(name);
 }
 
-std::shared_ptr<Vault> VaultFolderChooser::vaultAt(const std::string& folder,
-                                                   const std::string& home) {
+std::shared_ptr<VaultReader> VaultFolderChooser::vaultAt(const std::string& folder,
+                                                         const std::string& home) {
     const std::string path = withoutTrailingSlashes(folder);
     const bool inDropbox = DropboxFolders::holding(DropboxFolders::all(home), path) != nullptr;
-    return Vault::initWithPath(path, inDropbox ? Vault::Host::Dropbox : Vault::Host::LocalFolder);
+    return VaultFormats::open(path, inDropbox ? VaultReader::Host::Dropbox
+                                              : VaultReader::Host::LocalFolder);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vault/Vault.h"
+#include "formats/VaultFormats.h"
 
 #include <functional>
 #include <memory>
@@ -28,12 +28,12 @@ public:
 
     // Asks for a folder; a folder that is refused shows its sentence in an alert and gives
     // null, as does cancelling. The vault is locked and was not read, beyond the checks.
-    static std::shared_ptr<Vault> choose(QWidget* parent);
+    static std::shared_ptr<VaultReader> choose(QWidget* parent);
 
     // The sentence that refuses `folder`, or nothing when it is acceptable.
     static std::optional<QString> refusal(const std::string& folder);
 
     // A locked vault at `folder` (which must be acceptable): Dropbox when one of this user's
     // Dropbox folders holds it, a local folder otherwise.
-    static std::shared_ptr<Vault> vaultAt(const std::string& folder, const std::string& home);
+    static std::shared_ptr<VaultReader> vaultAt(const std::string& folder, const std::string& home);
 };

@@ -30,7 +30,8 @@ std::string_view parentOf(std::string_view path) {
 
 } // namespace
 
-std::string VaultName::of(const std::string& path, Vault::Host host, const std::string& home) {
+std::string VaultName::of(const std::string& path, VaultReader::Host host,
+                          const std::string& home) {
     std::string_view name = lastComponent(path);
     if (name.ends_with(suffix) && name.size() > suffix.size()) {
         name.remove_suffix(suffix.size());
@@ -38,7 +39,7 @@ std::string VaultName::of(const std::string& path, Vault::Host host, const std::
     if (name != "1Password") {
         return std::string(name);
     }
-    if (host == Vault::Host::Dropbox) {
+    if (host == VaultReader::Host::Dropbox) {
         const auto folders = DropboxFolders::all(home);
         const DropboxFolders::Folder* folder = DropboxFolders::holding(folders, path);
         return folder != nullptr && folder->account == DropboxFolders::Folder::Account::Business

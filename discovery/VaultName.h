@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vault/Vault.h"
+#include "vault/VaultReader.h"
 
 #include <string>
 
@@ -12,5 +12,5 @@ class VaultName {
 public:
     VaultName() = delete;
 
-    static std::string of(const std::string& path, Vault::Host host, const std::string& home);
+    static std::string of(const std::string& path, VaultReader::Host host, const std::string& home);
 };

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-class Vault;
+class VaultReader;
 
 // What the selection scene hands its choice to: the controller that remembers the chosen vault
 // (the window's root controller). The scene holds it weakly: an implementation must also be a
@@ -10,7 +10,7 @@ class Vault;
 class VaultSelectionDelegate {
 public:
     // Takes the vault the user confirmed (never opened by the scene).
-    virtual void setVault(std::shared_ptr<Vault> vault) = 0;
+    virtual void setVault(std::shared_ptr<VaultReader> vault) = 0;
 
 protected:
     VaultSelectionDelegate() = default;

@@ -3,11 +3,11 @@
 #include "discovery/VaultFolderChooser.h"
 #include "discovery/VaultName.h"
 #include "discovery/VaultSelectionDelegate.h"
+#include "formats/VaultFormats.h"
 #include "toolkit/QuitShortcut.h"
 #include "toolkit/TableCellView.h"
 #include "toolkit/TableView.h"
 #include "vault/DropboxFolders.h"
-#include "vault/Vault.h"
 
 #include <filesystem>
 #include <iostream>
@@ -59,7 +59,7 @@ void VaultSelectionViewController::setMainViewController(
     m_mainViewControllerObject = dynamic_cast<QObject*>(mainViewController);
 }
 
-void VaultSelectionViewController::setSelectedVault(std::shared_ptr<Vault> selectedVault) {
+void VaultSelectionViewController::setSelectedVault(std::shared_ptr<VaultReader> selectedVault) {
     m_selectedVault = std::move(selectedVault);
     if (m_selectButton) {
         m_selectButton->setEnabled(m_selectedVault != nullptr);
@@ -78,7 +78,7 @@ void VaultSelectionViewController::select(QObject* /*sender*/) {
 }
 
 void VaultSelectionViewController::openOtherVault(QObject* /*sender*/) {
-    std::shared_ptr<Vault> chosen = VaultFolderChooser::choose(view());
+    std::shared_ptr<VaultReader> chosen = VaultFolderChooser::choose(view());
     if (!chosen) {
         return;
     }
@@ -126,7 +126,7 @@ void VaultSelectionViewController::viewDidLoad() {
 void VaultSelectionViewController::viewDidAppear() {
     auto found = searchInDropbox();
     if (found) {
-        m_vaults.push_back(Vault::initWithPath(std::move(*found), Vault::Host::Dropbox));
+        m_vaults.push_back(VaultFormats::open(std::move(*found), VaultReader::Host::Dropbox));
     } else {
         std::cout << "vault search failed: " << errorName(found.error()) << std::endl;
     }
@@ -136,7 +136,7 @@ void VaultSelectionViewController::viewDidAppear() {
     for (std::size_t index = 1; index < folders.size(); ++index) {
         auto more = searchInDropboxFolder(folders[index].path);
         if (more) {
-            m_vaults.push_back(Vault::initWithPath(std::move(*more), Vault::Host::Dropbox));
+            m_vaults.push_back(VaultFormats::open(std::move(*more), VaultReader::Host::Dropbox));
         } else {
             std::cout << "vault search failed: " << errorName(more.error()) << " in "
                       << folders[index].path << std::endl;
@@ -168,7 +168,7 @@ void VaultSelectionViewController::tableViewViewForTableColumnRow(TableView& /*t
         static_cast<std::size_t>(row) >= m_vaults.size()) {
         return;
     }
-    const Vault& vault = *m_vaults[static_cast<std::size_t>(row)];
+    const VaultReader& vault = *m_vaults[static_cast<std::size_t>(row)];
     const std::string name =
         VaultName::of(vault.path(), vault.host(), QDir::homePath().toStdString());
     cellView.setImage(namedImage(imageName));

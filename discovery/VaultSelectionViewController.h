@@ -14,7 +14,7 @@
 
 class VaultSelectionDelegate;
 class TableView;
-class Vault;
+class VaultReader;
 
 // Why the search for the vault folder found nothing.
 enum class VaultSelectionError {
@@ -45,15 +45,15 @@ public:
     virtual void setMainViewController(VaultSelectionDelegate* mainViewController);
 
     // The vaults found, one table row each, in order.
-    virtual const std::vector<std::shared_ptr<Vault>>& vaults() const { return m_vaults; }
-    virtual void setVaults(std::vector<std::shared_ptr<Vault>> vaults) {
+    virtual const std::vector<std::shared_ptr<VaultReader>>& vaults() const { return m_vaults; }
+    virtual void setVaults(std::vector<std::shared_ptr<VaultReader>> vaults) {
         m_vaults = std::move(vaults);
     }
 
     // The vault of the selected row; storing it also enables the select button exactly when it
     // is not empty.
-    virtual std::shared_ptr<Vault> selectedVault() const { return m_selectedVault; }
-    virtual void setSelectedVault(std::shared_ptr<Vault> selectedVault);
+    virtual std::shared_ptr<VaultReader> selectedVault() const { return m_selectedVault; }
+    virtual void setSelectedVault(std::shared_ptr<VaultReader> selectedVault);
 
     // Outlets.
     virtual QPushButton* selectButton() const { return m_selectButton; }
@@ -96,8 +96,8 @@ public:
 private:
     VaultSelectionDelegate* m_mainViewController = nullptr;
     QPointer<QObject> m_mainViewControllerObject;
-    std::vector<std::shared_ptr<Vault>> m_vaults;
-    std::shared_ptr<Vault> m_selectedVault;
+    std::vector<std::shared_ptr<VaultReader>> m_vaults;
+    std::shared_ptr<VaultReader> m_selectedVault;
     QPointer<QPushButton> m_selectButton;
     QPointer<TableView> m_tableView;
     QPointer<QLabel> m_emptyLabel;

@@ -1,10 +1,10 @@
 // Vault::authenticate over raw bytes of the key file, written into a vault folder on tmpfs: file
 // reading, JSON parsing, the key file and key entry parsers and the unwrap, end to end.
 
+#include "agilekeychain/EncryptionKeys.h"
+#include "agilekeychain/Vault.h"
 #include "fuzz/FuzzSupport.h"
-#include "vault/EncryptionKeys.h"
 #include "vault/JsonParser.h"
-#include "vault/Vault.h"
 
 #include <cstdlib>
 #include <filesystem>

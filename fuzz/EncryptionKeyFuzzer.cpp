@@ -1,8 +1,8 @@
 // One key entry: JSON text parsed by the vault's parser, then EncryptionKey::initWithDictionary
 // and, for a parsed entry with an affordable count, the unwrap with the fuzz password.
 
+#include "agilekeychain/EncryptionKey.h"
 #include "fuzz/FuzzSupport.h"
-#include "vault/EncryptionKey.h"
 #include "vault/JsonParser.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The key file's object: JSON text parsed by the vault's parser, then
 // EncryptionKeys::initWithDictionary and the choice of the entry to unlock with.
 
+#include "agilekeychain/EncryptionKeys.h"
 #include "fuzz/FuzzSupport.h"
-#include "vault/EncryptionKeys.h"
 #include "vault/JsonParser.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // unlocked once at start-up. The seeds come from vaults of the same description (seeded, so the
 // vault key is the same), so mutations that spare "encrypted" reach the decrypted payload.
 
+#include "agilekeychain/Vault.h"
 #include "fuzz/FuzzSupport.h"
 #include "tools/make-vault/VaultWriter.h"
-#include "vault/Vault.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 // array, parseArrayElements hands over the array's elements, and ItemIndexParser the same rows
 // with the same four leading strings.
 
+#include "agilekeychain/ItemIndexParser.h"
 #include "fuzz/FuzzSupport.h"
-#include "vault/ItemIndexParser.h"
 #include "vault/JsonParser.h"
 
 #include <array>

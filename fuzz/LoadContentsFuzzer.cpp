@@ -2,9 +2,9 @@
 // vault folder on tmpfs, against what the index means to the nlohmann reader: the text parsed
 // whole, and one item per row that VaultItem accepts.
 
+#include "agilekeychain/Vault.h"
 #include "fuzz/FuzzSupport.h"
 #include "vault/JsonParser.h"
-#include "vault/Vault.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,8 +3,11 @@
 # its own folder and of the folders listed for it below, never of one above it or beside it. The
 # Qt-free folders include no Qt header. Prints every offending line and fails when there is one.
 #
-#   vault, toolkit        the bottom: the vault model (no Qt) and the toolkit (Qt, knows no vault)
-#   opvault               the OPVault format's reader (no Qt), over vault
+#   vault, toolkit        the bottom: what every vault format shares and the seam a format
+#                         implements (no Qt); the toolkit (Qt, knows no vault)
+#   agilekeychain         the agile-keychain format (no Qt), over vault
+#   opvault               the OPVault format (no Qt), over vault
+#   formats               the list of formats the programs open, over the formats' folders
 #   content               decrypted item contents (no Qt), over vault
 #   detail, discovery     item panes; finding and choosing the vault
 #   app                   the application's controllers
@@ -20,16 +23,18 @@ declare -A allowed=(
     [vault]=""
     [toolkit]=""
     [tools]=""
+    [agilekeychain]="vault"
     [opvault]="vault"
+    [formats]="agilekeychain vault"
     [content]="vault"
-    [detail]="content vault toolkit"
-    [discovery]="vault toolkit"
-    [app]="detail discovery content vault toolkit"
-    [resources]="app detail discovery content vault toolkit"
-    [main]="resources app detail discovery content vault toolkit"
-    [cli]="content vault"
+    [detail]="content formats vault toolkit"
+    [discovery]="formats vault toolkit"
+    [app]="detail discovery content formats vault toolkit"
+    [resources]="app detail discovery content formats vault toolkit"
+    [main]="resources app detail discovery content formats vault toolkit"
+    [cli]="content formats vault"
 )
-qt_free=(vault opvault content tools)
+qt_free=(vault agilekeychain opvault formats content tools)
 
 failed=0
 for folder in "${!allowed[@]}"; do

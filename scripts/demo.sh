@@ -27,10 +27,15 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
     exit 1
 fi
 
+# shellcheck source=lib/programs.sh
+source scripts/lib/programs.sh
+
 scripts/install-deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" --target vorrel make-vault
 build=build/$preset
+vorrel=$(program_path "$build" vorrel)
+make_vault=$(program_path "$build" make-vault)
 
 home=$(mktemp -d "${TMPDIR:-/tmp}/vorrel-demo-XXXXXX")
 if [[ -z ${VORREL_DEMO_KEEP:-} ]]; then
@@ -38,10 +43,10 @@ if [[ -z ${VORREL_DEMO_KEEP:-} ]]; then
 fi
 vault=$home/Dropbox/Apps/1Password/1Password.agilekeychain
 mkdir -p "$(dirname "$vault")"
-"$build/tools/make-vault/make-vault" tools/make-vault/demo-vault.json "$vault"
+"$make_vault" tools/make-vault/demo-vault.json "$vault"
 
 echo "demo: home directory $home"
 echo "demo: select the vault, confirm, and unlock it with the master password: vorrel-demo"
 status=0
-HOME=$home XDG_CONFIG_HOME=$home/.config "$build/app/vorrel" || status=$?
+HOME=$home XDG_CONFIG_HOME=$home/.config "$vorrel" || status=$?
 exit "$status"

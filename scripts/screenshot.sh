@@ -31,6 +31,8 @@ step_timeout=30
 session_name=screenshot
 # shellcheck source-path=SCRIPTDIR/.. source=tests/gui/x11-session.sh
 source tests/gui/x11-session.sh
+# shellcheck source=lib/programs.sh
+source scripts/lib/programs.sh
 
 # --- what the script needs ----------------------------------------------------------------------
 
@@ -76,8 +78,8 @@ PYTHON
 
 session_begin vorrel-screenshot
 start_display -dpi 96
-make_home "$build/tools/make-vault/make-vault" tools/make-vault/demo-vault.json
-start_viewer "$build/main/vorrel" QT_SCALE_FACTOR=1 LANG="$locale" LC_ALL="$locale" LANGUAGE=
+make_home "$(program_path "$build" make-vault)" tools/make-vault/demo-vault.json
+start_viewer "$(program_path "$build" vorrel)" QT_SCALE_FACTOR=1 LANG="$locale" LC_ALL="$locale" LANGUAGE=
 
 # --- pick the vault, unlock it, select the item ----------------------------------------------------
 

@@ -716,12 +716,12 @@
         <translation>Falsches Passwort.</translation>
     </message>
     <message>
-        <source>The vault&apos;s key file, data/default/encryptionKeys.js, is missing or cannot be read.</source>
-        <translation>Die Schlüsseldatei des Tresors, data/default/encryptionKeys.js, fehlt oder kann nicht gelesen werden.</translation>
+        <source>The vault&apos;s key file, %1, is missing or cannot be read.</source>
+        <translation>Die Schlüsseldatei des Tresors, %1, fehlt oder kann nicht gelesen werden.</translation>
     </message>
     <message>
-        <source>The vault&apos;s key file, data/default/encryptionKeys.js, is damaged or holds no usable key.</source>
-        <translation>Die Schlüsseldatei des Tresors, data/default/encryptionKeys.js, ist beschädigt oder enthält keinen verwendbaren Schlüssel.</translation>
+        <source>The vault&apos;s key file, %1, is damaged or holds no usable key.</source>
+        <translation>Die Schlüsseldatei des Tresors, %1, ist beschädigt oder enthält keinen verwendbaren Schlüssel.</translation>
     </message>
     <message>
         <source>The vault could not be unlocked.</source>
@@ -861,8 +861,8 @@
         <translation>„%1“ ist kein Tresor: Der Name eines Tresorordners endet auf .agilekeychain.</translation>
     </message>
     <message>
-        <source>“%1” is not a usable vault: it has no data/default/encryptionKeys.js.</source>
-        <translation>„%1“ ist kein verwendbarer Tresor: Ihm fehlt data/default/encryptionKeys.js.</translation>
+        <source>“%1” is not a usable vault: it has no %2.</source>
+        <translation>„%1“ ist kein verwendbarer Tresor: Ihm fehlt %2.</translation>
     </message>
 </context>
 <context>
@@ -908,12 +908,12 @@
 <context>
     <name>VaultViewController</name>
     <message>
-        <source>Failed to open contents.js</source>
-        <translation>contents.js konnte nicht geöffnet werden</translation>
+        <source>Failed to open %1</source>
+        <translation>%1 konnte nicht geöffnet werden</translation>
     </message>
     <message>
-        <source>contents.js is invalid</source>
-        <translation>contents.js ist ungültig</translation>
+        <source>%1 is invalid</source>
+        <translation>%1 ist ungültig</translation>
     </message>
     <message>
         <source>Unknown error</source>

@@ -2,6 +2,7 @@
 // (group by type, sort each type by title, reload the outline view and expand it whole), against
 // the bare JSON parse of bench/IndexBench.cpp. Two rows take it apart: addItems alone, and the
 // grouping and sorting without an outline view.
+#include "agilekeychain/Vault.h"
 #include "app/VaultOutlineViewController.h"
 #include "bench/BenchVault.h"
 #include "bench/FreedMemory.h"
@@ -13,7 +14,6 @@
 #include "toolkit/OutlineView.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/ViewController.h"
-#include "vault/Vault.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

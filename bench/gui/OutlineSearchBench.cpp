@@ -3,6 +3,7 @@
 // first letter typed into an empty field matches the most and cannot reuse an earlier search;
 // the next letter narrows the previous matches. The first search after the items arrive also
 // folds every title and location once.
+#include "agilekeychain/Vault.h"
 #include "app/VaultOutlineViewController.h"
 #include "bench/BenchVault.h"
 #include "bench/FreedMemory.h"
@@ -13,7 +14,6 @@
 #include "toolkit/OutlineView.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/ViewController.h"
-#include "vault/Vault.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

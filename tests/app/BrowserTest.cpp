@@ -1,5 +1,6 @@
 // The browsing scene through the real storyboard: loading the item index, the alerts of a failed
 // load, and relaying selections to the detail.
+#include "agilekeychain/Vault.h"
 #include "app/VaultOutlineViewController.h"
 #include "app/VaultViewController.h"
 #include "detail/VaultItemDetailViewController.h"
@@ -9,7 +10,7 @@
 #include "toolkit/Alert.h"
 #include "toolkit/OutlineView.h"
 #include "toolkit/Storyboard.h"
-#include "vault/Vault.h"
+#include "vault/ListedItem.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -34,8 +35,8 @@ public:
 
 class RecordingDetail : public VaultItemDetailViewController {
 public:
-    void showItem(std::shared_ptr<VaultItem> item) override { shown.push_back(std::move(item)); }
-    std::vector<std::shared_ptr<VaultItem>> shown;
+    void showItem(std::shared_ptr<ListedItem> item) override { shown.push_back(std::move(item)); }
+    std::vector<std::shared_ptr<ListedItem>> shown;
 };
 
 std::unique_ptr<VaultViewController> loadBrowser(std::shared_ptr<Vault> vault) {
@@ -127,7 +128,7 @@ TEST(VaultViewController, EverySelectionReachesTheDetail) {
     }
     browser.didSelectVaultItem(nullptr);
     EXPECT_EQ(detail.shown,
-              (std::vector<std::shared_ptr<VaultItem>>{first, second, first, first, nullptr}));
+              (std::vector<std::shared_ptr<ListedItem>>{first, second, first, first, nullptr}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The controllers one at a time: the root controller's unlock and segue wiring, the unlock
 // scene's action, and the segue lines.
+#include "agilekeychain/Vault.h"
 #include "app/AuthViewController.h"
 #include "app/MainViewController.h"
 #include "app/SegueLog.h"
@@ -10,7 +11,6 @@
 #include "tests/app/AppEnvironment.h"
 #include "tests/support/StdoutCapture.h"
 #include "toolkit/Segue.h"
-#include "vault/Vault.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -53,10 +53,9 @@ private:
 // A root controller whose vault has no key file: it only counts the unlock scene's requests.
 class RecordingMainViewController : public MainViewController {
 public:
-    std::expected<std::shared_ptr<const EncryptionKey>, Vault::AuthenticateError>
-    unlockEntry() const override {
+    std::expected<std::shared_ptr<const UnlockStep>, UnlockError> prepareUnlock() const override {
         ++requests;
-        return std::unexpected(Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile);
+        return std::unexpected(UnlockError::KeyFileUnreadable);
     }
     mutable int requests = 0;
 };

@@ -1,6 +1,7 @@
 // Where "Choose a Vault" looks beyond the fixed Dropbox folder (the folders that
 // ~/.dropbox/info.json records), the names of its rows, what it says when it finds nothing, and
 // "Open Other Vault…" with folders that are and are not vaults, through the real storyboard.
+#include "agilekeychain/Vault.h"
 #include "app/MainViewController.h"
 #include "discovery/VaultFolderChooser.h"
 #include "discovery/VaultName.h"
@@ -11,7 +12,6 @@
 #include "toolkit/Defaults.h"
 #include "toolkit/TableCellView.h"
 #include "toolkit/TableView.h"
-#include "vault/Vault.h"
 
 #include <filesystem>
 #include <fstream>

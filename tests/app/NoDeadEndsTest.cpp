@@ -2,6 +2,7 @@
 // unlock line and the selected text, "Choose a Vault…" after the choice was closed, the names in
 // the title and the unlock scene, the detail's hint, Ctrl+O in the window, and the vault named on
 // the command line.
+#include "agilekeychain/Vault.h"
 #include "app/ApplicationMain.h"
 #include "app/AuthViewController.h"
 #include "app/MainViewController.h"
@@ -16,7 +17,6 @@
 #include "toolkit/Defaults.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/TableView.h"
-#include "vault/Vault.h"
 
 #include <filesystem>
 #include <fstream>
@@ -204,7 +204,7 @@ TEST_F(NoDeadEnds, TitleUnlockSceneAndDetailNameWhatIsShown) {
     ASSERT_NE(detail.placeholderLabel(), nullptr);
     EXPECT_EQ(detail.placeholderLabel()->text(), QStringLiteral("Select an item to see it"));
     EXPECT_TRUE(detail.placeholderLabel()->isVisible());
-    detail.showItem(window.root().vault()->items().at(0));
+    detail.showItem(window.root().vault()->listedItems().at(0));
     EXPECT_FALSE(detail.placeholderLabel()->isVisible());
 }
 
@@ -214,7 +214,7 @@ TEST_F(NoDeadEnds, CtrlOInTheWindowSwitchesToAnotherVault) {
     const Window window = open();
     submit(window, QStringLiteral("right password"));
     ASSERT_NE(window.child<VaultViewController>(), nullptr);
-    const std::shared_ptr<Vault> first = window.root().vault();
+    const std::shared_ptr<VaultReader> first = window.root().vault();
 
     VaultFolderChooser::setDialog([other](QWidget*) { return QString::fromStdString(other); });
     QAction* action =

@@ -1,5 +1,7 @@
 // The search above the outline, through the real outline scene: what it matches, the order and
 // the hidden categories, the keys of its field, and the line shown when nothing matches.
+#include "agilekeychain/Vault.h"
+#include "agilekeychain/VaultItem.h"
 #include "app/VaultOutlineViewController.h"
 #include "app/VaultViewController.h"
 #include "resources/MainStoryboard.h"
@@ -7,11 +9,11 @@
 #include "toolkit/OutlineModel.h"
 #include "toolkit/OutlineView.h"
 #include "toolkit/Storyboard.h"
-#include "vault/Vault.h"
-#include "vault/VaultItem.h"
+#include "vault/ListedItem.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -87,7 +89,7 @@ protected:
     }
 
     std::shared_ptr<Vault> m_vault = Vault::initWithPath("/v", Vault::Host::Dropbox);
-    std::vector<std::shared_ptr<VaultItem>> m_items;
+    std::vector<std::shared_ptr<ListedItem>> m_items;
     RecordingBrowser m_browser;
     std::unique_ptr<VaultOutlineViewController> m_controller;
 };

@@ -1,5 +1,7 @@
 // The item outline through the real outline scene: grouping, order, expansion, what its rows
 // show, and which selections reach the browser.
+#include "agilekeychain/Vault.h"
+#include "agilekeychain/VaultItem.h"
 #include "app/VaultOutlineViewController.h"
 #include "app/VaultViewController.h"
 #include "resources/MainStoryboard.h"
@@ -7,8 +9,7 @@
 #include "toolkit/OutlineModel.h"
 #include "toolkit/OutlineView.h"
 #include "toolkit/Storyboard.h"
-#include "vault/Vault.h"
-#include "vault/VaultItem.h"
+#include "vault/ListedItem.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,10 +82,10 @@ protected:
 
     // Each category holds exactly the members of `added` of its type, in the order of a stable
     // sort by title, and no member is anywhere else.
-    void expectEachCategoryAStableSortOf(const std::vector<std::shared_ptr<VaultItem>>& added) {
+    void expectEachCategoryAStableSortOf(const std::vector<std::shared_ptr<ListedItem>>& added) {
         std::size_t members = 0;
         for (const auto& [type, category] : m_controller->items()) {
-            std::vector<std::shared_ptr<VaultItem>> expected;
+            std::vector<std::shared_ptr<ListedItem>> expected;
             std::ranges::copy_if(added, std::back_inserter(expected),
                                  [&type](const auto& each) { return each->type() == type; });
             std::ranges::stable_sort(expected, {}, [](const auto& each) { return each->title(); });
@@ -109,7 +111,7 @@ protected:
     }
 
     std::shared_ptr<Vault> m_vault = Vault::initWithPath("/v", Vault::Host::Dropbox);
-    std::vector<std::shared_ptr<VaultItem>> m_items;
+    std::vector<std::shared_ptr<ListedItem>> m_items;
     RecordingBrowser m_browser;
     std::unique_ptr<VaultOutlineViewController> m_controller;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
@@ -154,7 +156,7 @@ TEST_F(Outline, AddingAgainKeepsTheGroupingAndSortsTheNewItemsIn) {
 TEST_F(Outline, SortsLikeAStableBytewiseSortOfTheTitles) {
     const std::string pieces[] = {"a", "b", std::string(1, '\0'), "\xff", "\xc3\xa9", "aaaaaaaa"};
     std::uint32_t state = 12345;
-    std::vector<std::shared_ptr<VaultItem>> added;
+    std::vector<std::shared_ptr<ListedItem>> added;
     for (int index = 0; index < 600; ++index) {
         std::string title;
         state = state * 1103515245U + 12345U;
@@ -165,7 +167,7 @@ TEST_F(Outline, SortsLikeAStableBytewiseSortOfTheTitles) {
         added.push_back(item("T", title));
     }
     m_controller->addItems(added);
-    std::vector<std::shared_ptr<VaultItem>> expected = added;
+    std::vector<std::shared_ptr<ListedItem>> expected = added;
     std::ranges::stable_sort(expected, {}, [](const auto& each) { return each->title(); });
     EXPECT_EQ(m_controller->items().at("T").items(), expected);
 }
@@ -182,7 +184,7 @@ TEST_F(Outline, SortsLongTitlesInManyCategoriesLikeAStableBytewiseSort) {
             state = state * 1103515245U + 12345U;
             return (state >> 16) % below;
         };
-        std::vector<std::shared_ptr<VaultItem>> added;
+        std::vector<std::shared_ptr<ListedItem>> added;
         for (int index = 0; index < 900; ++index) {
             std::string title(std::size_t{60} + next(40), 'x');
             for (std::uint32_t length = next(4); length > 0; --length) {
@@ -207,7 +209,7 @@ TEST_F(Outline, SortsALargeOutlineInPartsLikeAStableBytewiseSort) {
         state = state * 1103515245U + 12345U;
         return (state >> 8) % below;
     };
-    std::vector<std::shared_ptr<VaultItem>> added;
+    std::vector<std::shared_ptr<ListedItem>> added;
     for (int index = 0; index < 60000; ++index) {
         std::string title;
         switch (next(4)) {
@@ -286,7 +288,7 @@ TEST_F(Outline, CategoriesHaveAnIconPerKindAndAFriendlyName) {
         {"wallet.computer.Router", "Wireless Routers"},
         {"wallet.financial.BankAccountUS", "Bank Accounts"},
     };
-    std::vector<std::shared_ptr<VaultItem>> added;
+    std::vector<std::shared_ptr<ListedItem>> added;
     for (const auto& each : known) {
         added.push_back(item(each.type, "t"));
     }
@@ -330,7 +332,7 @@ TEST_F(Outline, TrashedItemsAreDimmedAndSaySo) {
     binned->setTrashed(true);
     m_controller->addItems({kept, binned});
     const QAbstractItemModel& model = *view().model();
-    const auto indexOf = [this](const std::shared_ptr<VaultItem>& wanted) {
+    const auto indexOf = [this](const std::shared_ptr<ListedItem>& wanted) {
         for (int row = 0; void* outlineItem = view().itemAtRow(row); ++row) {
             if (m_controller->vaultItemForOutlineItem(outlineItem) == wanted) {
                 return view().outlineModel()->indexForItem(outlineItem);
@@ -369,7 +371,7 @@ TEST_F(Outline, OnlyItemRowsReachTheBrowser) {
     view().selectRow(3);
     view().selectRow(2);
     view().selectRow(4);
-    EXPECT_EQ(m_browser.selected, (std::vector<std::shared_ptr<VaultItem>>{mail, bank, mail}));
+    EXPECT_EQ(m_browser.selected, (std::vector<std::shared_ptr<ListedItem>>{mail, bank, mail}));
 }
 
 TEST_F(Outline, ArrowKeysMoveThroughTheRows) {
@@ -380,7 +382,7 @@ TEST_F(Outline, ArrowKeysMoveThroughTheRows) {
     view().setFocus();
     QTest::keyClick(&view(), Qt::Key_Down);
     QTest::keyClick(&view(), Qt::Key_Down);
-    EXPECT_EQ(m_browser.selected, (std::vector<std::shared_ptr<VaultItem>>{bank, mail}));
+    EXPECT_EQ(m_browser.selected, (std::vector<std::shared_ptr<ListedItem>>{bank, mail}));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "agilekeychain/VaultItem.h"
 #include "app/VaultViewController.h"
-#include "vault/VaultItem.h"
+#include "vault/ListedItem.h"
 
 #include <memory>
 #include <vector>
@@ -11,10 +12,10 @@ namespace apptest {
 // A browser that records the items the outline reports as selected, in order.
 class RecordingBrowser : public VaultViewController {
 public:
-    void didSelectVaultItem(std::shared_ptr<VaultItem> item) override {
+    void didSelectVaultItem(std::shared_ptr<ListedItem> item) override {
         selected.push_back(std::move(item));
     }
-    std::vector<std::shared_ptr<VaultItem>> selected;
+    std::vector<std::shared_ptr<ListedItem>> selected;
 };
 
 } // namespace apptest

@@ -1,5 +1,6 @@
 // The root scene through the real storyboard: what a launch shows for the settings it finds,
 // remembering the chosen vault, and unlocking.
+#include "agilekeychain/Vault.h"
 #include "app/ApplicationMain.h"
 #include "app/AuthViewController.h"
 #include "app/MainViewController.h"
@@ -13,7 +14,6 @@
 #include "toolkit/OutlineView.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/TableView.h"
-#include "vault/Vault.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -260,7 +260,7 @@ protected:
 };
 
 TEST_F(RootSceneUnlock, WrongPasswordLeavesEverythingAsItWas) {
-    const std::shared_ptr<Vault> vault = m_launched.root().vault();
+    const std::shared_ptr<VaultReader> vault = m_launched.root().vault();
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::string output = submitPassword(m_launched, QStringLiteral("wrong password"));
         EXPECT_EQ(count(output, "segue with identifier"), 0);
@@ -275,7 +275,7 @@ TEST_F(RootSceneUnlock, WrongPasswordLeavesEverythingAsItWas) {
 }
 
 TEST_F(RootSceneUnlock, RightPasswordEmbedsTheBrowserOnceWithTheSameVault) {
-    const std::shared_ptr<Vault> vault = m_launched.root().vault();
+    const std::shared_ptr<VaultReader> vault = m_launched.root().vault();
     const std::string output = submitPassword(m_launched, QStringLiteral("right password"));
 
     EXPECT_TRUE(vault->unlocked());
@@ -294,7 +294,7 @@ TEST_F(RootSceneUnlock, RightPasswordEmbedsTheBrowserOnceWithTheSameVault) {
     EXPECT_TRUE(browser->view()->isVisible());
     ASSERT_NE(browser->vaultOutlineViewController(), nullptr);
     EXPECT_EQ(browser->vaultOutlineViewController()->items().size(), 1U);
-    EXPECT_EQ(vault->items().size(), 1U);
+    EXPECT_EQ(vault->listedItems().size(), 1U);
 }
 
 TEST_F(RootSceneUnlock, UnlockButtonSubmitsTheFieldToo) {

@@ -1,12 +1,12 @@
 // The selection scene through the real storyboard: where it looks, what it lists, and the select
 // button.
+#include "agilekeychain/Vault.h"
 #include "app/MainViewController.h"
 #include "discovery/VaultSelectionViewController.h"
 #include "tests/app/SelectionSceneTest.h"
 #include "toolkit/Defaults.h"
 #include "toolkit/TableCellView.h"
 #include "toolkit/TableView.h"
-#include "vault/Vault.h"
 
 #include <filesystem>
 #include <fstream>

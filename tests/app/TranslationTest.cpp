@@ -1,6 +1,8 @@
 // The application in another language: the translators that ApplicationMain installs for a
 // locale, the embedded German catalogue reaching the forms, the alerts and Qt's own buttons, and
 // English where no catalogue exists.
+#include "agilekeychain/EncryptionKey.h"
+#include "agilekeychain/Vault.h"
 #include "app/ApplicationMain.h"
 #include "app/UnlockFailureText.h"
 #include "app/VaultViewController.h"
@@ -9,8 +11,6 @@
 #include "toolkit/Alert.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/ViewController.h"
-#include "vault/EncryptionKey.h"
-#include "vault/Vault.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,6 +28,8 @@
 #include <QWidget>
 
 namespace {
+
+const std::string keyFile = "data/default/encryptionKeys.js";
 
 using apptest::AppEnvironment;
 
@@ -105,10 +107,10 @@ TEST_F(Translated, GermanReachesTheSearchThePreferencesAndTheFailureLine) {
     EXPECT_EQ(textOf(*outline, "noMatchLabel"), QStringLiteral("Keine passenden Einträge"));
     auto preferences = loaded("Preferences");
     EXPECT_EQ(preferences->view()->windowTitle(), QStringLiteral("Einstellungen"));
-    EXPECT_EQ(UnlockFailureText::of(EncryptionKeyValidationError::InvalidKey),
+    EXPECT_EQ(UnlockFailureText::of(UnlockError::WrongPassword, keyFile),
               QStringLiteral("Falsches Passwort."));
     EXPECT_EQ(
-        UnlockFailureText::of(Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile),
+        UnlockFailureText::of(UnlockError::KeyFileUnreadable, keyFile),
         QStringLiteral("Die Schlüsseldatei des Tresors, data/default/encryptionKeys.js, fehlt "
                        "oder kann nicht gelesen werden."));
 }
@@ -125,7 +127,7 @@ TEST_F(Translated, ALanguageWithoutACatalogueKeepsTheEnglishTexts) {
     EXPECT_EQ(textOf(*unlock, "headingLabel"), QStringLiteral("Unlock the vault"));
     EXPECT_EQ(textOf(*unlock, "unlockButton"), QStringLiteral("&Unlock"));
     EXPECT_EQ(VaultViewController::tr("Unknown error"), QStringLiteral("Unknown error"));
-    EXPECT_EQ(UnlockFailureText::of(EncryptionKeyValidationError::InvalidKey),
+    EXPECT_EQ(UnlockFailureText::of(UnlockError::WrongPassword, keyFile),
               QStringLiteral("Wrong password."));
 }
 

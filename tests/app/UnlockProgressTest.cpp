@@ -1,5 +1,7 @@
 // The unlock scene while the key is derived on its worker thread: progress, Cancel (Escape), the
 // question before a very long unlock, quitting in the middle, and the field emptied once unlocked.
+#include "agilekeychain/EncryptionKeyUnlock.h"
+#include "agilekeychain/Vault.h"
 #include "app/ApplicationMain.h"
 #include "app/AuthViewController.h"
 #include "app/MainViewController.h"
@@ -8,7 +10,6 @@
 #include "resources/MainStoryboard.h"
 #include "tests/app/AppEnvironment.h"
 #include "tests/support/StdoutCapture.h"
-#include "vault/Vault.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -170,7 +171,7 @@ TEST(UnlockEstimate, DurationsAreRoundedToWholeUnits) {
     EXPECT_EQ(AuthViewController::approximateDuration(290), QStringLiteral("about 5 minutes"));
     EXPECT_EQ(AuthViewController::approximateDuration(3600), QStringLiteral("about 60 minutes"));
     EXPECT_EQ(AuthViewController::approximateDuration(7200), QStringLiteral("about 2 hours"));
-    EXPECT_GT(AuthViewController::iterationsPerSecond(), 1000.0);
+    EXPECT_GT(EncryptionKeyUnlock(nullptr).iterationsPerSecond(), 1000.0);
 }
 
 } // namespace

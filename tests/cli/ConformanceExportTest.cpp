@@ -1,3 +1,4 @@
+#include "agilekeychain/Vault.h"
 #include "cli/ExportRecord.h"
 #include "cli/KeePassXmlExporter.h"
 #include "content/WebFormFields.h"
@@ -6,7 +7,6 @@
 #include "tests/support/RealVaultsTest.h"
 #include "tests/support/StdoutCapture.h"
 #include "tests/support/TempDir.h"
-#include "vault/Vault.h"
 
 #include <algorithm>
 #include <fstream>

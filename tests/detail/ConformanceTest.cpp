@@ -1,10 +1,10 @@
+#include "agilekeychain/Vault.h"
 #include "content/ItemContent.h"
 #include "detail/ItemFieldRows.h"
 #include "detail/webforms_WebFormViewController.h"
 #include "tests/detail/DetailScenes.h"
 #include "tests/support/RealVaultsTest.h"
 #include "tests/support/StdoutCapture.h"
-#include "vault/Vault.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -3,6 +3,7 @@
 #include "tests/detail/DetailScenes.h"
 #include "tests/detail/FakeItem.h"
 #include "toolkit/Segue.h"
+#include "vault/ListedItem.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,8 +22,8 @@ namespace {
 // A pane that records what it is asked to load.
 class RecordingPane : public VaultItemDetailSubViewController {
 public:
-    std::vector<std::shared_ptr<VaultItem>> loaded;
-    void loadItem(std::shared_ptr<VaultItem> item) override { loaded.push_back(std::move(item)); }
+    std::vector<std::shared_ptr<ListedItem>> loaded;
+    void loadItem(std::shared_ptr<ListedItem> item) override { loaded.push_back(std::move(item)); }
 };
 
 void registerPane(VaultItemDetailViewController& detail, std::optional<std::string> identifier,

@@ -1,9 +1,10 @@
+#include "agilekeychain/Vault.h"
 #include "detail/VaultItemDetailSubViewController.h"
 #include "tests/detail/DetailScenes.h"
 #include "tests/detail/FakeItem.h"
 #include "tests/support/StdoutCapture.h"
 #include "tests/support/TestVault.h"
-#include "vault/Vault.h"
+#include "vault/ListedItem.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -92,8 +93,8 @@ TEST_P(DetailPaneFailures, EmptyThePaneAndSayWhatWentWrong) {
         ]})"_json);
     auto vault = Vault::initWithPath(folder.path(), Vault::Host::Dropbox);
     LoadedDetail scene = loadDetailScene();
-    std::shared_ptr<VaultItem> good;
-    std::shared_ptr<VaultItem> failing;
+    std::shared_ptr<ListedItem> good;
+    std::shared_ptr<ListedItem> failing;
     QString previousPassword;
     {
         // The decryptions write their length lines; keep them out of the test's output.
@@ -160,7 +161,7 @@ TEST(DetailPaneFailures, TheUnsupportedPaneDropsThePreviousText) {
     EXPECT_TRUE(scene.unsupported->rawJSONScrollView()->toPlainText().isEmpty());
     EXPECT_FALSE(scene.unsupported->failureLabel()->isHidden());
     EXPECT_EQ(scene.unsupported->failureLabel()->text(), QStringLiteral("The vault is locked."));
-    EXPECT_EQ(VaultItemDetailSubViewController::failureMessage(LoadContentError::InvalidFile),
+    EXPECT_EQ(VaultItemDetailSubViewController::failureMessage(ItemReadError::Damaged),
               QStringLiteral("This item's file is damaged."));
 }
 

@@ -1,5 +1,7 @@
 #include "tests/detail/DetailScenes.h"
 
+#include "vault/ListedItem.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -38,7 +40,7 @@ LoadedDetail loadDetailScene() {
     return loaded;
 }
 
-void LoadedDetail::showAsText(std::shared_ptr<VaultItem> item) const {
+void LoadedDetail::showAsText(std::shared_ptr<ListedItem> item) const {
     detail->showItem(std::move(item));
     detail->showAsTextAction(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "detail/webforms_WebFormViewController.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/ViewController.h"
+#include "vault/ListedItem.h"
 
 #include <functional>
 #include <memory>
@@ -38,7 +39,7 @@ struct LoadedDetail {
     bool showActive() const;
     // Shows the item, then switches to its text ("Show as Text"), which the unsupported pane
     // shows.
-    void showAsText(std::shared_ptr<VaultItem> item) const;
+    void showAsText(std::shared_ptr<ListedItem> item) const;
 };
 
 LoadedDetail loadDetailScene();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vault/VaultItem.h"
+#include "agilekeychain/VaultItem.h"
 
 #include <expected>
 #include <memory>

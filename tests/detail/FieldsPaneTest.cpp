@@ -1,3 +1,4 @@
+#include "agilekeychain/Vault.h"
 #include "content/DictionaryDescription.h"
 #include "detail/CopiedHud.h"
 #include "detail/ItemFieldRows.h"
@@ -9,7 +10,7 @@
 #include "toolkit/LinkLabel.h"
 #include "toolkit/Pasteboard.h"
 #include "toolkit/ProgressHud.h"
-#include "vault/Vault.h"
+#include "vault/ListedItem.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "tests/reliability/AppSession.h"
 
+#include "agilekeychain/VaultItem.h"
 #include "app/ApplicationMain.h"
 #include "app/AuthViewController.h"
 #include "app/MainViewController.h"
@@ -17,7 +18,7 @@
 #include "toolkit/OutlineView.h"
 #include "toolkit/SecretTextView.h"
 #include "toolkit/TableView.h"
-#include "vault/VaultItem.h"
+#include "vault/ListedItem.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -116,8 +117,8 @@ bool AppSession::submitPassword(const QString& password) {
     return browser() != nullptr;
 }
 
-std::vector<std::shared_ptr<VaultItem>> AppSession::itemsShown() const {
-    std::vector<std::shared_ptr<VaultItem>> items;
+std::vector<std::shared_ptr<ListedItem>> AppSession::itemsShown() const {
+    std::vector<std::shared_ptr<ListedItem>> items;
     VaultOutlineViewController* outline =
         browser() != nullptr ? browser()->vaultOutlineViewController() : nullptr;
     if (outline == nullptr) {
@@ -132,7 +133,7 @@ std::vector<std::shared_ptr<VaultItem>> AppSession::itemsShown() const {
     return items;
 }
 
-bool AppSession::selectItem(const std::shared_ptr<VaultItem>& item) {
+bool AppSession::selectItem(const std::shared_ptr<ListedItem>& item) {
     VaultOutlineViewController* outline =
         browser() != nullptr ? browser()->vaultOutlineViewController() : nullptr;
     if (outline == nullptr) {

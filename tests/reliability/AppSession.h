@@ -8,7 +8,7 @@
 
 class AuthViewController;
 class MainViewController;
-class VaultItem;
+class ListedItem;
 class VaultSelectionViewController;
 class VaultViewController;
 class ViewController;
@@ -41,9 +41,9 @@ public:
     bool submitPassword(const QString& password);
 
     // The item rows of the outline, top to bottom, as the outline shows them.
-    std::vector<std::shared_ptr<VaultItem>> itemsShown() const;
+    std::vector<std::shared_ptr<ListedItem>> itemsShown() const;
     // Selects the outline row of `item`, which shows it in the detail. False when not shown.
-    bool selectItem(const std::shared_ptr<VaultItem>& item);
+    bool selectItem(const std::shared_ptr<ListedItem>& item);
     // The login pane, when the detail shows a web form.
     webforms_WebFormViewController* webFormPane() const;
     // On the login pane: the copy buttons, then the reveal button, whose popover is then closed.

@@ -3,6 +3,8 @@
 // session back to the unlock scene of the same vault, with the key, the items, every pane's text
 // and the clipboard's copy gone; the same password unlocks it again.
 
+#include "agilekeychain/Vault.h"
+#include "agilekeychain/VaultItem.h"
 #include "app/AuthViewController.h"
 #include "app/MainViewController.h"
 #include "app/Preferences.h"
@@ -14,8 +16,6 @@
 #include "toolkit/InactivityTimer.h"
 #include "toolkit/Pasteboard.h"
 #include "toolkit/ScreenLockWatcher.h"
-#include "vault/Vault.h"
-#include "vault/VaultItem.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ protected:
         session = std::make_unique<AppSession>();
         ASSERT_TRUE(session->confirmFoundVault());
         ASSERT_TRUE(session->submitPassword(QString::fromLatin1(SessionHome::password)));
-        vault = session->root().vault();
+        vault = std::dynamic_pointer_cast<Vault>(session->root().vault());
         ASSERT_TRUE(vault && vault->unlocked());
         ASSERT_TRUE(session->root().isUnlocked());
     }

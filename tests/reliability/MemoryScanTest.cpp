@@ -4,12 +4,12 @@
 
 #include "tests/reliability/MemoryScan.h"
 
+#include "agilekeychain/Vault.h"
 #include "app/AuthViewController.h"
 #include "app/MainViewController.h"
 #include "tests/reliability/AppSession.h"
 #include "tests/reliability/SessionHome.h"
 #include "toolkit/SecretText.h"
-#include "vault/Vault.h"
 
 #include <array>
 #include <cstdint>
@@ -117,7 +117,7 @@ TEST(MemoryScan, NeitherPasswordNorKeyStayInMemory) {
         settle();
     }
     ASSERT_NE(session.browser(), nullptr) << "the password did not unlock the vault";
-    const std::shared_ptr<Vault> vault = session.root().vault();
+    const auto vault = std::dynamic_pointer_cast<Vault>(session.root().vault());
     ASSERT_TRUE(vault && vault->encryptionKey());
     // A slice from the middle: a freed copy whose first bytes the allocator reused still counts.
     const auto& clearKey = *vault->encryptionKey();

@@ -3,6 +3,8 @@
 // build), and the heap does not grow with the number of rounds (measured where the byte count is
 // exact, in the sanitizer build).
 
+#include "agilekeychain/Vault.h"
+#include "agilekeychain/VaultItem.h"
 #include "app/AuthViewController.h"
 #include "app/MainViewController.h"
 #include "app/VaultViewController.h"
@@ -12,8 +14,6 @@
 #include "tests/reliability/HeapProbe.h"
 #include "tests/reliability/SessionHome.h"
 #include "toolkit/Alert.h"
-#include "vault/Vault.h"
-#include "vault/VaultItem.h"
 
 #include <cstddef>
 #include <gtest/gtest.h>
@@ -145,7 +145,7 @@ constexpr std::ptrdiff_t kAllowedSessionsGrowth = 128 * 1024;
 TEST_F(NoLeak, AHundredFullSceneCycles) {
     const auto grown = growth(10, 100, [&](int) {
         std::weak_ptr<Vault> vault;
-        std::vector<std::weak_ptr<VaultItem>> items;
+        std::vector<std::weak_ptr<ListedItem>> items;
         std::vector<QPointer<QObject>> controllers;
         {
             // From the selection scene on: launch, select, unlock (wrong, then right), every
@@ -163,7 +163,7 @@ TEST_F(NoLeak, AHundredFullSceneCycles) {
                     session.copyAndReveal();
                 }
             }
-            vault = session.root().vault();
+            vault = std::dynamic_pointer_cast<Vault>(session.root().vault());
             controllers.emplace_back(&session.root());
             controllers.emplace_back(session.auth());
             controllers.emplace_back(session.browser());

@@ -1,12 +1,12 @@
 // The viewer never changes a vault: a whole session through the real storyboard and controllers
 // leaves the vault's storage exactly as it was, and the vault's files are opened for reading only.
 
+#include "agilekeychain/VaultItem.h"
 #include "tests/reliability/AppSession.h"
 #include "tests/reliability/FolderSnapshot.h"
 #include "tests/reliability/OpenRecorder.h"
 #include "tests/reliability/SessionHome.h"
 #include "toolkit/Alert.h"
-#include "vault/VaultItem.h"
 
 #include <chrono>
 #include <fcntl.h>

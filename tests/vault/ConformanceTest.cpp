@@ -1,8 +1,8 @@
+#include "agilekeychain/ItemIndexParser.h"
+#include "agilekeychain/Vault.h"
 #include "tests/support/RealVaultsTest.h"
 #include "tests/support/StdoutCapture.h"
-#include "vault/ItemIndexParser.h"
 #include "vault/JsonParser.h"
-#include "vault/Vault.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

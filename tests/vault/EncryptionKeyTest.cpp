@@ -1,4 +1,4 @@
-#include "vault/EncryptionKey.h"
+#include "agilekeychain/EncryptionKey.h"
 
 #include "tests/support/StdoutCapture.h"
 #include "tests/vault/TestBytes.h"
@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 

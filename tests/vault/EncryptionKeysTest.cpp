@@ -1,8 +1,9 @@
-#include "vault/EncryptionKeys.h"
+#include "agilekeychain/EncryptionKeys.h"
 
 #include "tests/vault/TestBytes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
 #include <vector>

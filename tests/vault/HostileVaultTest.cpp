@@ -3,15 +3,15 @@
 // marks, absurd nesting and sizes, things that are not files, and a folder that goes away. Each
 // must end in the operation's own error case or in a sound result, never in a crash or a hang.
 
+#include "agilekeychain/EncryptionKey.h"
+#include "agilekeychain/Vault.h"
+#include "agilekeychain/VaultItem.h"
 #include "tests/support/StdoutCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestVault.h"
 #include "tests/vault/TestBytes.h"
 #include "tools/make-vault/VaultWriter.h"
-#include "vault/EncryptionKey.h"
 #include "vault/JsonParser.h"
-#include "vault/Vault.h"
-#include "vault/VaultItem.h"
 
 #include <cerrno>
 #include <chrono>

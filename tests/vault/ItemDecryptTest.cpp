@@ -1,7 +1,7 @@
+#include "agilekeychain/Vault.h"
 #include "tests/support/StdoutCapture.h"
 #include "tests/support/TestVault.h"
 #include "tests/vault/TestBytes.h"
-#include "vault/Vault.h"
 
 #include <gtest/gtest.h>
 #include <map>

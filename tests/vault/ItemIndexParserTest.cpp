@@ -1,4 +1,4 @@
-#include "vault/ItemIndexParser.h"
+#include "agilekeychain/ItemIndexParser.h"
 
 #include "vault/JsonParser.h"
 

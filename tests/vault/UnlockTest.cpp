@@ -1,9 +1,9 @@
+#include "agilekeychain/EncryptionKeys.h"
+#include "agilekeychain/Vault.h"
 #include "tests/support/StdoutCapture.h"
 #include "tests/support/TestVault.h"
 #include "tests/vault/TestBytes.h"
-#include "vault/EncryptionKeys.h"
 #include "vault/KeyDerivationControl.h"
-#include "vault/Vault.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,11 +1,12 @@
-#include "vault/VaultItem.h"
+#include "agilekeychain/VaultItem.h"
 
+#include "agilekeychain/Vault.h"
 #include "tests/support/StdoutCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/vault/TestBytes.h"
-#include "vault/Vault.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
 

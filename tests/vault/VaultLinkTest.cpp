@@ -1,10 +1,10 @@
 // Nothing inside the vault folder is read through a symbolic link: a link at any level below the
 // folder, to a copy outside that would read fine, reads as a missing file. The folder itself, and
 // the folders above it, may be links.
+#include "agilekeychain/Vault.h"
+#include "agilekeychain/VaultItem.h"
 #include "tests/support/StdoutCapture.h"
 #include "tests/support/TestVault.h"
-#include "vault/Vault.h"
-#include "vault/VaultItem.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
-#include "vault/Vault.h"
+#include "agilekeychain/Vault.h"
 
 #include "tests/support/TempDir.h"
 #include "tests/vault/TestBytes.h"
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "vault/EncryptionKeys.h"
+#include "agilekeychain/EncryptionKeys.h"
 
 #include "vault/JsonMember.h"
 

@@ -1,4 +1,4 @@
-#include "vault/EncryptionKey.h"
+#include "agilekeychain/EncryptionKey.h"
 
 #include "vault/Base64.h"
 #include "vault/JsonMember.h"

@@ -1,4 +1,4 @@
-#include "vault/StringArena.h"
+#include "agilekeychain/StringArena.h"
 
 #include <algorithm>
 

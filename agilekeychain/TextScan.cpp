@@ -1,4 +1,4 @@
-#include "vault/TextScan.h"
+#include "agilekeychain/TextScan.h"
 
 #include "vault/HexDigit.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "agilekeychain/EncryptionKey.h"
+#include "agilekeychain/VaultItem.h"
 #include "vault/Bytes.h"
-#include "vault/EncryptionKey.h"
 #include "vault/SecretBytes.h"
-#include "vault/VaultItem.h"
+#include "vault/VaultReader.h"
 
 #include <expected>
 #include <memory>
@@ -17,22 +18,15 @@
 // unlocked and its item index once loaded. Nothing here writes to the folder.
 //
 // Vaults live in std::shared_ptr (made only by initWithPath); each item refers back to its vault
-// without owning it.
-class Vault : public std::enable_shared_from_this<Vault> {
+// without owning it. As a VaultReader it is the agile-keychain format's side of the seam that
+// the programs above the formats use.
+class Vault : public VaultReader, public std::enable_shared_from_this<Vault> {
 protected:
     struct Token {
         explicit Token() = default;
     };
 
 public:
-    // The raw values are what the settings keep. LocalFolder is a vault in any other folder of
-    // this computer (opened by its folder, not found in a sync service's folder).
-    enum class Host : int {
-        Dropbox = 2,
-        iCloud = 1,
-        LocalFolder = 3,
-    };
-
     struct VaultError {
         VaultError() = delete;
 
@@ -51,7 +45,7 @@ public:
     Vault(Token, std::string path, Host host);
     Vault(const Vault&) = delete;
     Vault& operator=(const Vault&) = delete;
-    virtual ~Vault();
+    ~Vault() override;
 
     // A locked vault with no items. Reads nothing.
     static std::shared_ptr<Vault> initWithPath(std::string path, Host host);
@@ -59,9 +53,9 @@ public:
     // other value names no host and yields null (a damaged setting).
     static std::shared_ptr<Vault> initWithPath(std::string path, int rawHost);
 
-    virtual const std::string& path() const { return m_path; }
+    const std::string& path() const override { return m_path; }
     virtual void setPath(std::string path) { m_path = std::move(path); }
-    virtual Host host() const { return m_host; }
+    Host host() const override { return m_host; }
     virtual void setHost(Host host) { m_host = host; }
     virtual const std::optional<SecretBytes>& encryptionKey() const { return m_encryptionKey; }
     virtual void setEncryptionKey(std::optional<SecretBytes> encryptionKey) {
@@ -72,7 +66,7 @@ public:
         m_items = std::move(items);
     }
 
-    virtual bool unlocked() const;
+    bool unlocked() const override;
     // Plain concatenations of `path`: nothing is added, removed or looked up on disk.
     virtual std::string mainDirectoryPath() const;
     virtual std::string encryptionKeyPath() const;
@@ -104,7 +98,18 @@ public:
 
     // Locks the vault again: the vault key is overwritten and dropped, the items are dropped.
     // The path and host stay, so the same vault can be unlocked again.
-    virtual void lock();
+    void lock() override;
+
+    // The seam's operations, over the ones above.
+    std::string keyFileName() const override;
+    std::string indexFileName() const override;
+    std::string indexFilePath() const override;
+    std::expected<std::shared_ptr<const UnlockStep>, UnlockError> prepareUnlock() const override;
+    void acceptKey(SecretBytes key) override;
+    // Through authenticate, which a subclass may refine.
+    std::expected<void, UnlockError> unlock(std::string_view password) override;
+    std::expected<void, ItemListError> loadItems() override;
+    std::vector<std::shared_ptr<ListedItem>> listedItems() const override;
 
 private:
     std::string m_path;

@@ -1,4 +1,4 @@
-#include "vault/ItemIndexStorage.h"
+#include "agilekeychain/ItemIndexStorage.h"
 
 #include <memory>
 #include <utility>

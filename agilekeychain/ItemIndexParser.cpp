@@ -1,8 +1,8 @@
-#include "vault/ItemIndexParser.h"
+#include "agilekeychain/ItemIndexParser.h"
 
+#include "agilekeychain/StringArena.h"
+#include "agilekeychain/TextScan.h"
 #include "vault/JsonParser.h"
-#include "vault/StringArena.h"
-#include "vault/TextScan.h"
 
 #include <clocale>
 #include <cmath>

@@ -1,9 +1,10 @@
-#include "vault/Vault.h"
+#include "agilekeychain/Vault.h"
 
-#include "vault/EncryptionKeys.h"
+#include "agilekeychain/EncryptionKeyUnlock.h"
+#include "agilekeychain/EncryptionKeys.h"
+#include "agilekeychain/ItemIndexParser.h"
+#include "agilekeychain/ItemIndexStorage.h"
 #include "vault/FileReader.h"
-#include "vault/ItemIndexParser.h"
-#include "vault/ItemIndexStorage.h"
 #include "vault/JsonParser.h"
 
 #include <stdexcept>
@@ -121,4 +122,71 @@ void Vault::lock() {
     // SecretBytes overwrites its memory as it frees it.
     m_encryptionKey.reset();
     m_items.clear();
+}
+
+std::string Vault::keyFileName() const {
+    return "data/default/encryptionKeys.js";
+}
+
+std::string Vault::indexFileName() const {
+    return "contents.js";
+}
+
+std::string Vault::indexFilePath() const {
+    return "data/default/contents.js";
+}
+
+namespace {
+
+UnlockError unlockErrorOf(const Vault::AuthenticateError& error) {
+    if (std::holds_alternative<EncryptionKeyValidationError>(error)) {
+        return UnlockError::WrongPassword;
+    }
+    return std::get<Vault::VaultError::AuthenticationError>(error) ==
+                   Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile
+               ? UnlockError::KeyFileUnreadable
+               : UnlockError::KeyFileDamaged;
+}
+
+} // namespace
+
+std::expected<void, UnlockError> Vault::unlock(std::string_view password) {
+    if (auto unlocked = authenticate(password); !unlocked) {
+        return std::unexpected(unlockErrorOf(unlocked.error()));
+    }
+    return {};
+}
+
+std::expected<std::shared_ptr<const UnlockStep>, UnlockError> Vault::prepareUnlock() const {
+    auto entry = unlockEntry();
+    if (!entry) {
+        return std::unexpected(unlockErrorOf(entry.error()));
+    }
+    if (!*entry) {
+        return std::unexpected(UnlockError::KeyFileDamaged);
+    }
+    return std::make_shared<const EncryptionKeyUnlock>(std::move(*entry));
+}
+
+void Vault::acceptKey(SecretBytes key) {
+    setEncryptionKey(std::move(key));
+}
+
+std::expected<void, ItemListError> Vault::loadItems() {
+    const auto loaded = loadContents();
+    if (!loaded) {
+        switch (loaded.error()) {
+        case VaultError::LoadContentError::FailLoadFile:
+            return std::unexpected(ItemListError::IndexUnreadable);
+        case VaultError::LoadContentError::InvalidFile:
+            return std::unexpected(ItemListError::IndexDamaged);
+        }
+        // A case this code does not know yet stays unknown: the window says so.
+        return std::unexpected(static_cast<ItemListError>(loaded.error()));
+    }
+    return {};
+}
+
+std::vector<std::shared_ptr<ListedItem>> Vault::listedItems() const {
+    return {items().begin(), items().end()};
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "vault/ListedItem.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -20,7 +22,7 @@ class Vault;
 // shared storage keeps (ItemIndexStorage): a hundred thousand items then cost no string of their
 // own. An item made any other way, and any string given to a setter, is owned by the item. A view
 // handed out lasts as long as the item, or until the setter of its field is called.
-class VaultItem {
+class VaultItem : public ListedItem {
 protected:
     // Only initWithVault, the index storage (and subclasses) make items.
     struct Token {
@@ -59,31 +61,32 @@ public:
     VaultItem(Token, std::weak_ptr<Vault> vault, const RowFields& fields);
     VaultItem(const VaultItem&) = delete;
     VaultItem& operator=(const VaultItem&) = delete;
-    virtual ~VaultItem();
+    ~VaultItem() override;
 
     // The item does not keep its vault alive: null once the vault is gone.
     virtual std::shared_ptr<Vault> vault() const { return m_vault.lock(); }
+    std::shared_ptr<VaultReader> reader() const override;
     virtual void setVault(std::weak_ptr<Vault> vault) { m_vault = std::move(vault); }
-    virtual std::string_view identifier() const { return field(Field::Identifier); }
+    std::string_view identifier() const override { return field(Field::Identifier); }
     virtual void setIdentifier(std::string identifier) {
         keep(Field::Identifier, std::move(identifier));
     }
-    virtual std::string_view type() const { return field(Field::Type); }
+    std::string_view type() const override { return field(Field::Type); }
     virtual void setType(std::string type) { keep(Field::Type, std::move(type)); }
-    virtual std::string_view title() const { return field(Field::Title); }
+    std::string_view title() const override { return field(Field::Title); }
     virtual void setTitle(std::string title) { keep(Field::Title, std::move(title)); }
-    virtual std::string_view urlString() const { return field(Field::UrlString); }
+    std::string_view urlString() const override { return field(Field::UrlString); }
     virtual void setUrlString(std::string urlString) {
         keep(Field::UrlString, std::move(urlString));
     }
     // Element 5 of the index row when it is a string: the identifier of the folder the item is
     // filed in; empty for an item in no folder.
-    virtual std::string_view folderIdentifier() const { return field(Field::FolderIdentifier); }
+    std::string_view folderIdentifier() const override { return field(Field::FolderIdentifier); }
     virtual void setFolderIdentifier(std::string folder) {
         keep(Field::FolderIdentifier, std::move(folder));
     }
     // Whether the item is in the trash: element 7 of its index row is the string "Y".
-    virtual bool trashed() const { return m_trashed; }
+    bool trashed() const override { return m_trashed; }
     virtual void setTrashed(bool trashed) { m_trashed = trashed; }
 
     // Makes an item from one index row: an array whose first four elements are strings
@@ -110,6 +113,10 @@ public:
     // decrypt cleanly or is no JSON object: InvalidFile. A locked vault, or one that no longer
     // exists: VaultLocked.
     virtual std::expected<nlohmann::json, InfoError> info() const;
+    // info() in the seam's form: the payload, and the item file's "createdAt", "updatedAt" and
+    // "trashed". A file missing or unreadable is Unreadable, any other failure to read it
+    // Damaged, a locked vault Locked.
+    std::expected<DecryptedItem, ItemReadError> decrypt() const override;
 
 private:
     enum class Field { Identifier, Type, Title, UrlString, FolderIdentifier, Count };

@@ -1,13 +1,15 @@
-#include "vault/VaultItem.h"
+#include "agilekeychain/VaultItem.h"
 
+#include "agilekeychain/Vault.h"
 #include "vault/Base64.h"
 #include "vault/Crypto.h"
+#include "vault/DecryptedItem.h"
 #include "vault/FileReader.h"
 #include "vault/JsonParser.h"
-#include "vault/Vault.h"
 
 #include <algorithm>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string_view>
 
@@ -161,4 +163,46 @@ std::expected<nlohmann::json, VaultItem::InfoError> VaultItem::info() const {
 
     info["decrypted"] = std::move(*payload);
     return info;
+}
+
+std::shared_ptr<VaultReader> VaultItem::reader() const {
+    return vault();
+}
+
+std::expected<DecryptedItem, ItemReadError> VaultItem::decrypt() const {
+    auto read = info();
+    if (!read) {
+        if (const auto* failed = std::get_if<VaultItemError::LoadContentError>(&read.error())) {
+            return std::unexpected(*failed == VaultItemError::LoadContentError::FailLoadFile
+                                       ? ItemReadError::Unreadable
+                                       : ItemReadError::Damaged);
+        }
+        return std::unexpected(ItemReadError::Locked);
+    }
+    const auto decrypted = read->find("decrypted");
+    if (decrypted == read->end() || !decrypted->is_object()) {
+        return std::unexpected(ItemReadError::Damaged);
+    }
+    DecryptedItem item;
+    // Moved out, not copied: the caller is the only holder of the secrets.
+    item.details = std::move(*decrypted);
+    const auto seconds = [&](const char* name) -> std::optional<std::int64_t> {
+        const auto found = read->find(name);
+        if (found == read->end() || !found->is_number()) {
+            return std::nullopt;
+        }
+        // Seconds from a file: anything beyond a few million years is no time at all.
+        const double value = found->get<double>();
+        if (!(value > -1e15 && value < 1e15)) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(value);
+    };
+    item.createdAt = seconds("createdAt");
+    item.updatedAt = seconds("updatedAt");
+    if (const auto trashed = read->find("trashed");
+        trashed != read->end() && trashed->is_boolean()) {
+        item.trashed = trashed->get<bool>();
+    }
+    return item;
 }

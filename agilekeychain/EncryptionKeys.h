@@ -1,10 +1,10 @@
 #pragma once
 
-#include "vault/EncryptionKey.h"
+#include "agilekeychain/EncryptionKey.h"
 
 #include <expected>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <variant>

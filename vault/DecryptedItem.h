@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+// One item decrypted, in the form every format hands up and content/ reads.
+struct DecryptedItem {
+    // The details in the agile keychain's payload shapes ("fields", "sections", "notesPlain",
+    // "URLs", "passwordHistory", ...): an object. Secret: the holder wipes it when done.
+    nlohmann::json details = nlohmann::json::object();
+    // What the format records beside the details, where it records it: Unix seconds, and whether
+    // the item file itself marks the item as trashed.
+    std::optional<std::int64_t> createdAt;
+    std::optional<std::int64_t> updatedAt;
+    std::optional<bool> trashed;
+};

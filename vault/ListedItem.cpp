@@ -1,0 +1,3 @@
+#include "vault/ListedItem.h"
+
+ListedItem::~ListedItem() = default;

@@ -1,0 +1,3 @@
+#include "vault/UnlockStep.h"
+
+UnlockStep::~UnlockStep() = default;
