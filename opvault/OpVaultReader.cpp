@@ -125,11 +125,11 @@ std::filesystem::path OpVaultReader::profileFile(std::string_view name) const {
     return m_folder / kProfileFolder / name;
 }
 
-std::expected<void, OpVaultReader::UnlockError>
-OpVaultReader::unlock(std::string_view password, KeyDerivationControl* control) {
-    lock();
+std::expected<SecretBytes, OpVaultReader::UnlockError>
+OpVaultReader::deriveKeys(const Profile& profile, std::string_view password,
+                          KeyDerivationControl* control) {
     SecretBytes derivedBytes(2 * KeyPair::kHalfSize, 0);
-    if (!pbkdf2HmacSha512(bytesOf(password), m_profile.salt, m_profile.iterations, derivedBytes,
+    if (!pbkdf2HmacSha512(bytesOf(password), profile.salt, profile.iterations, derivedBytes,
                           control)) {
         if (control != nullptr && control->cancelled.load()) {
             return std::unexpected(UnlockError::Cancelled);
@@ -138,18 +138,44 @@ OpVaultReader::unlock(std::string_view password, KeyDerivationControl* control) 
     }
     const KeyPair derived = *KeyPair::split(derivedBytes);
 
-    const auto masterMaterial = Opdata01::open(m_profile.masterKey, derived);
+    const auto masterMaterial = Opdata01::open(profile.masterKey, derived);
     if (!masterMaterial) {
         return std::unexpected(masterMaterial.error() == Opdata01::Error::MacMismatch
                                    ? UnlockError::WrongPassword
                                    : UnlockError::ProfileDamaged);
     }
-    const auto overviewMaterial = Opdata01::open(m_profile.overviewKey, derived);
+    const auto overviewMaterial = Opdata01::open(profile.overviewKey, derived);
     if (!overviewMaterial) {
         return std::unexpected(UnlockError::ProfileDamaged);
     }
-    m_keys.emplace(
-        Keys{KeyPair::fromDigestOf(*masterMaterial), KeyPair::fromDigestOf(*overviewMaterial)});
+    const KeyPair master = KeyPair::fromDigestOf(*masterMaterial);
+    const KeyPair overview = KeyPair::fromDigestOf(*overviewMaterial);
+    SecretBytes keys;
+    keys.reserve(kUnlockedKeysSize);
+    for (const SecretBytes* half : {&master.encryption, &master.authentication,
+                                    &overview.encryption, &overview.authentication}) {
+        keys.insert(keys.end(), half->begin(), half->end());
+    }
+    return keys;
+}
+
+bool OpVaultReader::acceptKeys(std::span<const std::uint8_t> keys) {
+    if (keys.size() != kUnlockedKeysSize) {
+        return false;
+    }
+    m_keys.emplace(Keys{*KeyPair::split(keys.first(2 * KeyPair::kHalfSize)),
+                        *KeyPair::split(keys.subspan(2 * KeyPair::kHalfSize))});
+    return true;
+}
+
+std::expected<void, OpVaultReader::UnlockError>
+OpVaultReader::unlock(std::string_view password, KeyDerivationControl* control) {
+    lock();
+    const auto keys = deriveKeys(m_profile, password, control);
+    if (!keys) {
+        return std::unexpected(keys.error());
+    }
+    acceptKeys(*keys);
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,14 @@ public:
     // stop it. Keeps the master and overview keys until lock().
     std::expected<void, UnlockError> unlock(std::string_view password,
                                             KeyDerivationControl* control);
+    // The same in two steps, for a derivation on another thread: the keys unlocking gives (the
+    // master encryption and MAC keys, then the overview ones, 32 bytes each), derived from a
+    // profile alone, and their hand-over to the reader. acceptKeys refuses keys of another size.
+    static constexpr std::size_t kUnlockedKeysSize = 4 * KeyPair::kHalfSize;
+    static std::expected<SecretBytes, UnlockError>
+    deriveKeys(const Profile& profile, std::string_view password, KeyDerivationControl* control);
+    bool acceptKeys(std::span<const std::uint8_t> keys);
+
     bool unlocked() const { return m_keys.has_value(); }
     // Wipes the keys.
     void lock();

@@ -240,8 +240,10 @@ void addAttachment(const json& description, const std::string& where, const std:
 
 void addFolder(const json& description, const std::string& where, bool smart, const Keys& keys,
                const RandomSource& random, const std::string& label, Files& files) {
+    // A folder item's payload, which an agile keychain keeps, has no place here.
     checkMembers(description,
-                 {"identifier", "type", "title", "folder", "members", "omit", "damage"}, where);
+                 {"identifier", "type", "title", "folder", "payload", "members", "omit", "damage"},
+                 where);
     const std::string uuid =
         stringOr(description, "identifier", where,
                  WriterCrypto::hex(random.bytes(label + "identifier", identifierBytes), true));
