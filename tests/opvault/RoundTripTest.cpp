@@ -211,7 +211,8 @@ TEST_F(RoundTripTest, DecryptsEachItemsDetailsToWhatWasWritten) {
     const auto reader = unlocked();
     const auto listing = reader.list();
     ASSERT_TRUE(listing.has_value());
-    for (const json& expected : description()["items"]) {
+    const json written = description();
+    for (const json& expected : written["items"]) {
         const std::string uuid = expected["identifier"];
         const opvault::Item* item = find(*listing, uuid);
         if (item == nullptr) {
