@@ -1,13 +1,15 @@
 #include "formats/VaultFormats.h"
 
 #include "agilekeychain/AgileKeychainFormat.h"
+#include "opvault/OpVaultFormat.h"
 
 #include <array>
 #include <utility>
 
 std::span<const VaultFormat* const> VaultFormats::all() {
     static const AgileKeychainFormat agileKeychain;
-    static const std::array<const VaultFormat*, 1> formats{&agileKeychain};
+    static const opvault::OpVaultFormat opVault;
+    static const std::array<const VaultFormat*, 2> formats{&agileKeychain, &opVault};
     return formats;
 }
 

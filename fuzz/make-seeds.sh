@@ -22,7 +22,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 targets=(encryption_key encryption_keys authenticate load_contents item_info base64 property_list
-    web_form_fields json_array_elements)
+    web_form_fields json_array_elements opvault_profile opdata01 opvault_band opvault_attachment)
 for target in "${targets[@]}"; do
     mkdir -p "$corpus/$target"
     rm -f "$corpus/$target"/seed-*
@@ -136,6 +136,73 @@ done
     printf '}]%.0s' {1..60}
     printf '}'
 } >"$corpus/property_list/seed-nesting.json"
+
+# --- OPVault folders.
+# opvault NAME DESCRIPTION: writes the OPVault folder and prints its profile folder.
+opvault() {
+    local folder="$work/$1.opvault"
+    printf '%s' "$2" | "$make_vault" --format opvault - "$folder"
+    printf '%s' "$folder/default"
+}
+
+# Profiles: opvault_profile unlocks those with the fuzz password; opdata01 takes their key blobs
+# (a leading 0: as they are).
+profiles=(
+    'plain|{"password":"fuzz","iterations":10,"seed":1}'
+    'hint|{"password":"fuzz","iterations":10,"seed":2,"passwordHint":"a hint \u00e9"}'
+    'null-hint|{"password":"fuzz","iterations":10,"seed":3,"passwordHint":null}'
+    'other-password|{"password":"not-fuzz","iterations":10,"seed":4}'
+    'damaged-master|{"password":"fuzz","iterations":10,"seed":5,"damage":["masterKey"]}'
+    'damaged-overview|{"password":"fuzz","iterations":10,"seed":6,"damage":["overviewKey"]}'
+    'huge-count|{"password":"fuzz","iterations":10,"seed":7,"profile":{"iterations":1099511627776}}'
+    'text-count|{"password":"fuzz","iterations":10,"seed":8,"profile":{"iterations":"10"}}'
+)
+for entry in "${profiles[@]}"; do
+    name=${entry%%|*}
+    main=$(opvault "profile-$name" "${entry#*|}")
+    cp "$main/profile.js" "$corpus/opvault_profile/seed-$name.js"
+done
+main=$(opvault profile-blobs '{"password":"fuzz","iterations":10,"seed":9}')
+json=$(sed -e 's/^var profile=//' -e 's/;$//' "$main/profile.js")
+for member in masterKey overviewKey; do
+    { printf '\0'; jq -j ".$member" <<<"$json" | base64 -d; } >"$corpus/opdata01/seed-$member"
+done
+printf '\1opdata01\5\0\0\0\0\0\0\0%s' "$(printf 'x%.0s' {1..80})" >"$corpus/opdata01/seed-with-mac"
+printf '\0opdata01' >"$corpus/opdata01/seed-short"
+
+# Band files, all under the keys of the vault the opvault_band target unlocks at start-up (the
+# same password, count, seed and first item).
+main=$(opvault band '{"password":"fuzz","iterations":1,"seed":26,"items":[
+  {"type":"system.folder.Regular","identifier":"F0000000000000000000000000000001","title":"Folder"},
+  {"identifier":"0A000000000000000000000000000001","title":"Login","location":"https:\/\/example.com",
+   "folder":"F0000000000000000000000000000001","tags":["t"],"fave":3,
+   "payload":{"fields":[{"name":"username","value":"ann","designation":"username"}],
+              "passwordHistory":[{"value":"old","time":1400000000}]}},
+  {"identifier":"0B000000000000000000000000000001","type":"securenotes.SecureNote","title":"Note",
+   "trashed":true,"payload":{"notesPlain":"hello"}},
+  {"identifier":"0C000000000000000000000000000001","category":"099"},
+  {"identifier":"0D000000000000000000000000000001","category":"777","damage":["d"]},
+  {"identifier":"0E000000000000000000000000000001","damage":["k"]},
+  {"identifier":"0F000000000000000000000000000001","damage":["hmac"]}]}')
+cp "$main/band_0.js" "$corpus/opvault_band/seed-items.js"
+printf 'ld({});' >"$corpus/opvault_band/seed-empty.js"
+printf 'ld({"0A000000000000000000000000000001":{"category":"001","o":"","k":"","d":"","hmac":""}});' \
+    >"$corpus/opvault_band/seed-empty-blobs.js"
+
+# Attachment files of the item the opvault_attachment target lists at start-up.
+attachments=(
+    'plain|{"identifier":"E0000000000000000000000000000001","name":"file.txt","contents":"contents"}'
+    'empty|{"identifier":"E0000000000000000000000000000001","name":"empty"}'
+    'damaged-contents|{"identifier":"E0000000000000000000000000000001","damage":["contents"]}'
+    'damaged-overview|{"identifier":"E0000000000000000000000000000001","damage":["overview"]}'
+    'other-item|{"identifier":"E0000000000000000000000000000001","metadata":{"itemUUID":"B"}}'
+)
+for entry in "${attachments[@]}"; do
+    name=${entry%%|*}
+    main=$(opvault "attachment-$name" '{"password":"fuzz","iterations":1,"seed":27,"items":[
+      {"identifier":"A0000000000000000000000000000001","attachments":['"${entry#*|}"']}]}')
+    cp "$main"/*.attachment "$corpus/opvault_attachment/seed-$name.attachment"
+done
 
 for target in "${targets[@]}"; do
     echo "$target: $(ls "$corpus/$target" | wc -l) files"

@@ -6,6 +6,7 @@
 #   vault, toolkit        the bottom: what every vault format shares and the seam a format
 #                         implements (no Qt); the toolkit (Qt, knows no vault)
 #   agilekeychain         the agile-keychain format (no Qt), over vault
+#   opvault               the OPVault format (no Qt), over vault
 #   formats               the list of formats the programs open, over the formats' folders
 #   content               decrypted item contents (no Qt), over vault
 #   detail, discovery     item panes; finding and choosing the vault
@@ -23,7 +24,8 @@ declare -A allowed=(
     [toolkit]=""
     [tools]=""
     [agilekeychain]="vault"
-    [formats]="agilekeychain vault"
+    [opvault]="vault"
+    [formats]="agilekeychain opvault vault"
     [content]="vault"
     [detail]="content formats vault toolkit"
     [discovery]="formats vault toolkit"
@@ -32,7 +34,7 @@ declare -A allowed=(
     [main]="resources app detail discovery content formats vault toolkit"
     [cli]="content formats vault"
 )
-qt_free=(vault agilekeychain formats content tools)
+qt_free=(vault agilekeychain opvault formats content tools)
 
 failed=0
 for folder in "${!allowed[@]}"; do

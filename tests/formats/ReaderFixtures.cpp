@@ -1,5 +1,7 @@
 #include "agilekeychain/AgileKeychainFormat.h"
+#include "opvault/OpVaultFormat.h"
 #include "tests/formats/ReaderFixture.h"
+#include "tools/make-vault/OpVaultWriter.h"
 #include "tools/make-vault/VaultWriter.h"
 
 namespace formatstest {
@@ -20,10 +22,25 @@ private:
     AgileKeychainFormat m_format;
 };
 
+class OpVaultFixture : public ReaderFixture {
+public:
+    std::string name() const override { return "OpVault"; }
+    const VaultFormat& format() const override { return m_format; }
+    std::filesystem::path write(const std::filesystem::path& parent,
+                                const nlohmann::json& description) const override {
+        const auto folder = parent / "Sample.opvault";
+        makevault::writeOpVault(folder, description);
+        return folder;
+    }
+
+private:
+    opvault::OpVaultFormat m_format;
+};
+
 } // namespace
 
 std::vector<std::shared_ptr<const ReaderFixture>> allReaderFixtures() {
-    return {std::make_shared<AgileKeychainFixture>()};
+    return {std::make_shared<AgileKeychainFixture>(), std::make_shared<OpVaultFixture>()};
 }
 
 } // namespace formatstest

@@ -61,4 +61,26 @@ TEST_F(MakeVaultProgramTest, RejectsBadInputWithStatusTwo) {
     EXPECT_FALSE(std::filesystem::exists(temp_.path() / "v.agilekeychain"));
 }
 
+TEST_F(MakeVaultProgramTest, WritesEitherFormatByItsSwitch) {
+    const std::string description = describe(
+        R"({"password": "p", "iterations": 1, "items": [{"identifier": "A0000000000000000000000000000001"}]})");
+    const auto opvault = temp_.path() / "v.opvault";
+    ASSERT_EQ(run("--format opvault " + description + " " + quoted(opvault)), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(opvault / "default" / "profile.js"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(opvault / "default" / "band_A.js"));
+    EXPECT_FALSE(std::filesystem::exists(opvault / "data"));
+
+    ASSERT_EQ(run("--format agile-keychain " + description + " " + folder()), 0);
+    EXPECT_TRUE(vault().has("A0000000000000000000000000000001.1password"));
+
+    EXPECT_EQ(run("--format keepass " + description + " " + folder() + " 2>/dev/null"), 2);
+    EXPECT_EQ(run("--format " + description + " " + folder() + " 2>/dev/null"), 2);
+    // Members only an agile keychain has are refused for an OPVault, before anything is written.
+    const auto refused = temp_.path() / "refused.opvault";
+    EXPECT_EQ(run("--format opvault " + describe(R"({"password": "p", "noKeyFile": true})") + " " +
+                  quoted(refused) + " 2>/dev/null"),
+              2);
+    EXPECT_FALSE(std::filesystem::exists(refused));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/make-vault/VaultWriter.h"
 
+#include "tools/make-vault/DescriptionValues.h"
 #include "tools/make-vault/RandomSource.h"
 #include "tools/make-vault/WriterCrypto.h"
 
@@ -20,8 +21,6 @@ namespace makevault {
 namespace {
 
 using nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
-using Bytes = WriterCrypto::Bytes;
 
 constexpr std::size_t vaultKeyLength = 1024;
 constexpr std::size_t saltLength = 8;
@@ -30,155 +29,6 @@ constexpr std::size_t identifierBytes = 16;
 constexpr std::uint64_t earliestCreation = 1262304000;
 constexpr std::uint64_t creationSpan = 10ULL * 365 * 24 * 3600;
 constexpr std::uint64_t updateSpan = 3ULL * 365 * 24 * 3600;
-
-[[noreturn]] void reject(const std::string& where, const std::string& what) {
-    throw DescriptionError(where + ": " + what);
-}
-
-std::string memberPath(const std::string& where, std::string_view name) {
-    return where.empty() ? std::string(name) : where + "." + std::string(name);
-}
-
-void checkMembers(const json& object, std::initializer_list<std::string_view> known,
-                  const std::string& where) {
-    if (!object.is_object()) {
-        reject(where.empty() ? "description" : where, "expected an object");
-    }
-    for (const auto& [name, value] : object.items()) {
-        if (std::ranges::find(known, std::string_view(name)) == known.end()) {
-            reject(where.empty() ? "description" : where, "unknown member \"" + name + "\"");
-        }
-    }
-}
-
-const json* member(const json& object, std::string_view name) {
-    const auto found = object.find(std::string(name));
-    return found == object.end() ? nullptr : &*found;
-}
-
-std::optional<std::string> optionalString(const json& object, std::string_view name,
-                                          const std::string& where) {
-    const json* value = member(object, name);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    if (!value->is_string()) {
-        reject(memberPath(where, name), "expected a string");
-    }
-    return value->get<std::string>();
-}
-
-std::string stringOr(const json& object, std::string_view name, const std::string& where,
-                     std::string fallback) {
-    return optionalString(object, name, where).value_or(std::move(fallback));
-}
-
-bool boolOr(const json& object, std::string_view name, const std::string& where, bool fallback) {
-    const json* value = member(object, name);
-    if (value == nullptr) {
-        return fallback;
-    }
-    if (!value->is_boolean()) {
-        reject(memberPath(where, name), "expected true or false");
-    }
-    return value->get<bool>();
-}
-
-const json* typedMember(const json& object, std::string_view name, const std::string& where,
-                        json::value_t type, const char* expected) {
-    const json* value = member(object, name);
-    if (value != nullptr && value->type() != type) {
-        reject(memberPath(where, name), expected);
-    }
-    return value;
-}
-
-std::vector<std::string> namesMember(const json& object, std::string_view name,
-                                     const std::string& where) {
-    std::vector<std::string> names;
-    const json* value =
-        typedMember(object, name, where, json::value_t::array, "expected an array of member names");
-    if (value == nullptr) {
-        return names;
-    }
-    for (const json& entry : *value) {
-        if (!entry.is_string()) {
-            reject(memberPath(where, name), "expected an array of member names");
-        }
-        names.push_back(entry.get<std::string>());
-    }
-    return names;
-}
-
-// The value as a count when it is a non-negative integer below `limit` (an integral float too,
-// since a reader takes the number's integer value either way).
-std::optional<std::uint64_t> asCount(const json& value, std::uint64_t limit) {
-    if (value.is_number_unsigned()) {
-        const auto count = value.get<std::uint64_t>();
-        return count < limit ? std::optional(count) : std::nullopt;
-    }
-    if (value.is_number_integer()) {
-        const auto count = value.get<std::int64_t>();
-        return count >= 0 && static_cast<std::uint64_t>(count) < limit
-                   ? std::optional(static_cast<std::uint64_t>(count))
-                   : std::nullopt;
-    }
-    if (value.is_number_float()) {
-        const double number = value.get<double>();
-        if (std::isfinite(number) && number >= 0 && std::trunc(number) == number &&
-            number < static_cast<double>(limit)) {
-            return static_cast<std::uint64_t>(number);
-        }
-    }
-    return std::nullopt;
-}
-
-constexpr std::uint64_t countLimit = std::uint64_t{1} << 32;
-
-// Compact JSON holds "/" only inside strings, so escaping every one keeps the text valid, and the
-// files read like the real application's.
-std::string serialise(const OrderedJson& value) {
-    const std::string text = value.dump(-1, ' ', false, OrderedJson::error_handler_t::strict);
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const char c : text) {
-        if (c == '/') {
-            out += "\\/";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string blobText(const Bytes& blob, bool lineBreaks, bool trailingNul) {
-    std::string text = WriterCrypto::base64(blob, lineBreaks);
-    if (trailingNul) {
-        text.push_back('\0');
-    }
-    return text;
-}
-
-Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
-
-void applyMembers(OrderedJson& object, const json& description, const std::string& where) {
-    const json* members =
-        typedMember(description, "members", where, json::value_t::object, "expected an object");
-    if (members == nullptr) {
-        return;
-    }
-    for (const auto& [name, value] : members->items()) {
-        object[name] = OrderedJson(value);
-    }
-}
-
-void applyOmit(OrderedJson& object, const json& description, const std::string& where) {
-    for (const std::string& name : namesMember(description, "omit", where)) {
-        object.erase(name);
-    }
-}
 
 struct KeyEntry {
     std::string level;
@@ -440,17 +290,7 @@ void writeVault(const std::filesystem::path& folder, const nlohmann::json& descr
             }
             iterations = *count;
         }
-        RandomSource random = RandomSource::system();
-        if (const json* seed = member(description, "seed")) {
-            if (seed->is_number_unsigned()) {
-                random = RandomSource::seeded(seed->get<std::uint64_t>());
-            } else if (seed->is_number_integer()) {
-                random =
-                    RandomSource::seeded(static_cast<std::uint64_t>(seed->get<std::int64_t>()));
-            } else {
-                reject("seed", "expected an integer");
-            }
-        }
+        const RandomSource random = randomSourceOf(description);
 
         std::vector<KeyEntry> keys;
         const json defaultKeys = json::array({json::object({{"level", "SL5"}})});

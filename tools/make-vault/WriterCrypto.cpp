@@ -38,7 +38,8 @@ WriterCrypto::Bytes digest(const EVP_MD* type,
 
 // PKCS5_PBKDF2_HMAC takes its count as an int; larger counts go through the KDF interface.
 void pbkdf2Wide(std::string_view password, std::span<const std::uint8_t> salt,
-                std::uint64_t iterations, std::span<std::uint8_t> out) {
+                std::uint64_t iterations, std::span<std::uint8_t> out,
+                const char* digestType = "SHA1") {
     std::unique_ptr<EVP_KDF, decltype(&EVP_KDF_free)> kdf(EVP_KDF_fetch(nullptr, "PBKDF2", nullptr),
                                                           &EVP_KDF_free);
     if (!kdf) {
@@ -50,7 +51,7 @@ void pbkdf2Wide(std::string_view password, std::span<const std::uint8_t> salt,
         libraryFailure("EVP_KDF_CTX_new");
     }
     int relaxed = 1;
-    char digestName[] = "SHA1";
+    std::string digestName(digestType);
     std::string passwordCopy(password);
     std::vector<std::uint8_t> saltCopy(salt.begin(), salt.end());
     const std::array<OSSL_PARAM, 6> params{
@@ -58,7 +59,7 @@ void pbkdf2Wide(std::string_view password, std::span<const std::uint8_t> salt,
                                           passwordCopy.size()),
         OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, saltCopy.data(), saltCopy.size()),
         OSSL_PARAM_construct_uint64(OSSL_KDF_PARAM_ITER, &iterations),
-        OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digestName, 0),
+        OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digestName.data(), 0),
         OSSL_PARAM_construct_int(OSSL_KDF_PARAM_PKCS5, &relaxed),
         OSSL_PARAM_construct_end()};
     if (EVP_KDF_derive(context.get(), out.data(), out.size(), params.data()) != 1) {
@@ -176,6 +177,59 @@ std::string WriterCrypto::hex(std::span<const std::uint8_t> data, bool upperCase
 
 WriterCrypto::Bytes WriterCrypto::sha1(std::span<const std::uint8_t> data) {
     return digest(EVP_sha1(), {data});
+}
+
+WriterCrypto::Bytes WriterCrypto::deriveSha512(std::string_view password,
+                                               std::span<const std::uint8_t> salt,
+                                               std::uint32_t iterations) {
+    Bytes out(64, 0);
+    pbkdf2Wide(password, salt, iterations, out, "SHA512");
+    return out;
+}
+
+WriterCrypto::Bytes WriterCrypto::sha512(std::span<const std::uint8_t> data) {
+    return digest(EVP_sha512(), {data});
+}
+
+WriterCrypto::Bytes WriterCrypto::hmacSha256(std::span<const std::uint8_t> key,
+                                             std::span<const std::uint8_t> data) {
+    Bytes out(32, 0);
+    std::size_t length = 0;
+    if (EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, key.data(), key.size(), data.data(),
+                  data.size(), out.data(), out.size(), &length) == nullptr ||
+        length != out.size()) {
+        libraryFailure("EVP_Q_mac");
+    }
+    return out;
+}
+
+WriterCrypto::Bytes WriterCrypto::encryptAes256Blocks(std::span<const std::uint8_t> key,
+                                                      std::span<const std::uint8_t> iv,
+                                                      std::span<const std::uint8_t> plaintext) {
+    if (key.size() != 32 || iv.size() != 16 || plaintext.size() % 16 != 0 ||
+        plaintext.size() > INT_MAX) {
+        throw std::invalid_argument(
+            "make-vault: AES-256-CBC needs a 32-byte key, a 16-byte iv and whole blocks");
+    }
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
+                                                                            &EVP_CIPHER_CTX_free);
+    if (!context ||
+        EVP_EncryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) != 1 ||
+        EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1) {
+        libraryFailure("EVP_EncryptInit_ex");
+    }
+    Bytes out(plaintext.size());
+    int written = 0;
+    if (EVP_EncryptUpdate(context.get(), out.data(), &written, plaintext.data(),
+                          static_cast<int>(plaintext.size())) != 1) {
+        libraryFailure("EVP_EncryptUpdate");
+    }
+    int last = 0;
+    if (EVP_EncryptFinal_ex(context.get(), out.data() + written, &last) != 1 ||
+        static_cast<std::size_t>(written + last) != out.size()) {
+        libraryFailure("EVP_EncryptFinal_ex");
+    }
+    return out;
 }
 
 } // namespace makevault

@@ -40,6 +40,17 @@ public:
     static std::string hex(std::span<const std::uint8_t> data, bool upperCase);
 
     static Bytes sha1(std::span<const std::uint8_t> data);
+
+    // OPVault's primitives.
+    // PBKDF2-HMAC-SHA512 over the UTF-8 bytes of `password`, 64 bytes; `iterations` at least 1.
+    static Bytes deriveSha512(std::string_view password, std::span<const std::uint8_t> salt,
+                              std::uint32_t iterations);
+    static Bytes sha512(std::span<const std::uint8_t> data);
+    static Bytes hmacSha256(std::span<const std::uint8_t> key, std::span<const std::uint8_t> data);
+    // AES-256-CBC without padding: `plaintext` is a whole number of 16-byte blocks.
+    static Bytes encryptAes256Blocks(std::span<const std::uint8_t> key,
+                                     std::span<const std::uint8_t> iv,
+                                     std::span<const std::uint8_t> plaintext);
 };
 
 } // namespace makevault
