@@ -14,6 +14,7 @@
 #include "toolkit/OutlineView.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/ViewController.h"
+#include "vault/ListedItem.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -78,11 +79,12 @@ void loadContentsAddItems(benchmark::State& state) {
         releaseFreedMemory();
         vault = Vault::initWithPath(folder.path(), Vault::Host::Dropbox);
         state.ResumeTiming();
-        if (scene.outline == nullptr || !vault->loadContents()) {
+        if (scene.outline == nullptr || !vault->loadItems()) {
             state.SkipWithError("no outline scene, or loadContents failed");
             break;
         }
-        scene.outline->addItems(vault->items());
+        // As the browser does it: the list through the seam, then the outline.
+        scene.outline->addItems(vault->listedItems());
     }
     if (scene.outline != nullptr && !showsEveryItem(*scene.outline, rows(state))) {
         state.SkipWithError("the outline does not show every item expanded");
@@ -93,6 +95,7 @@ void loadContentsAddItems(benchmark::State& state) {
 void addItems(benchmark::State& state) {
     OffscreenApplication::ensure();
     const auto vault = loadedVault(BenchVault::withIndexRows(rows(state)));
+    const auto listed = vault ? vault->listedItems() : std::vector<std::shared_ptr<ListedItem>>{};
     OutlineScene scene;
     for (auto _ : state) {
         state.PauseTiming();
@@ -104,7 +107,7 @@ void addItems(benchmark::State& state) {
             state.SkipWithError("no outline scene, or loadContents failed");
             break;
         }
-        scene.outline->addItems(vault->items());
+        scene.outline->addItems(listed);
     }
     if (scene.outline != nullptr && !showsEveryItem(*scene.outline, rows(state))) {
         state.SkipWithError("the outline does not show every item expanded");
@@ -116,6 +119,7 @@ void addItems(benchmark::State& state) {
 void addItemsWithoutView(benchmark::State& state) {
     OffscreenApplication::ensure();
     const auto vault = loadedVault(BenchVault::withIndexRows(rows(state)));
+    const auto listed = vault ? vault->listedItems() : std::vector<std::shared_ptr<ListedItem>>{};
     std::unique_ptr<VaultOutlineViewController> outline;
     for (auto _ : state) {
         state.PauseTiming();
@@ -127,7 +131,7 @@ void addItemsWithoutView(benchmark::State& state) {
             state.SkipWithError("loadContents failed");
             break;
         }
-        outline->addItems(vault->items());
+        outline->addItems(listed);
         benchmark::DoNotOptimize(outline->items());
     }
     state.counters["rows"] = static_cast<double>(rows(state));
