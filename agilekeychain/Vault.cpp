@@ -91,7 +91,7 @@ std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
     // storage keeps; strings with escapes are unescaped in place.
     const auto storage =
         std::make_shared<ItemIndexStorage>(std::move(*text), ItemIndexParser::kPadding);
-    std::vector<std::shared_ptr<VaultItem>> loaded = items();
+    std::vector<std::shared_ptr<ListedItem>> loaded = m_items;
     const std::weak_ptr<Vault> self = weak_from_this();
     std::size_t rows = 0;
     const auto addRow = [&](const ItemIndexParser::Row& row) {
@@ -109,12 +109,12 @@ std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
                                               .folderIdentifier = row.folder,
                                               .trashed = row.trashed});
         // Shares the ownership of the storage: no allocation per item.
-        loaded.emplace_back(storage, &item);
+        loaded.emplace_back(storage, static_cast<ListedItem*>(&item));
     };
     if (!ItemIndexParser::parseInPlace(storage->text(), addRow)) {
         return std::unexpected(VaultError::LoadContentError::InvalidFile);
     }
-    setItems(std::move(loaded));
+    m_items = std::move(loaded);
     return {};
 }
 
@@ -187,6 +187,19 @@ std::expected<void, ItemListError> Vault::loadItems() {
     return {};
 }
 
-std::vector<std::shared_ptr<ListedItem>> Vault::listedItems() const {
-    return {items().begin(), items().end()};
+const std::vector<std::shared_ptr<ListedItem>>& Vault::listedItems() const {
+    return m_items;
+}
+
+std::vector<std::shared_ptr<VaultItem>> Vault::items() const {
+    std::vector<std::shared_ptr<VaultItem>> items;
+    items.reserve(m_items.size());
+    for (const auto& item : m_items) {
+        items.push_back(std::static_pointer_cast<VaultItem>(item));
+    }
+    return items;
+}
+
+void Vault::setItems(std::vector<std::shared_ptr<VaultItem>> items) {
+    m_items.assign(items.begin(), items.end());
 }

@@ -61,10 +61,10 @@ public:
     virtual void setEncryptionKey(std::optional<SecretBytes> encryptionKey) {
         m_encryptionKey = std::move(encryptionKey);
     }
-    virtual const std::vector<std::shared_ptr<VaultItem>>& items() const { return m_items; }
-    virtual void setItems(std::vector<std::shared_ptr<VaultItem>> items) {
-        m_items = std::move(items);
-    }
+    // The items as this format's own class, a copy of the list: for code that knows the format
+    // (its tests and tools). The programs take listedItems(), which copies nothing.
+    virtual std::vector<std::shared_ptr<VaultItem>> items() const;
+    virtual void setItems(std::vector<std::shared_ptr<VaultItem>> items);
 
     bool unlocked() const override;
     // Plain concatenations of `path`: nothing is added, removed or looked up on disk.
@@ -109,11 +109,13 @@ public:
     // Through authenticate, which a subclass may refine.
     std::expected<void, UnlockError> unlock(std::string_view password) override;
     std::expected<void, ItemListError> loadItems() override;
-    std::vector<std::shared_ptr<ListedItem>> listedItems() const override;
+    const std::vector<std::shared_ptr<ListedItem>>& listedItems() const override;
 
 private:
     std::string m_path;
     Host m_host;
     std::optional<SecretBytes> m_encryptionKey;
-    std::vector<std::shared_ptr<VaultItem>> m_items;
+    // Every item is a VaultItem; kept as the seam hands them out, so that the list a hundred
+    // thousand items long is never copied to be handed out.
+    std::vector<std::shared_ptr<ListedItem>> m_items;
 };

@@ -157,9 +157,9 @@ void loadContents(benchmark::State& state) {
             state.SkipWithError("loadContents failed");
             break;
         }
-        benchmark::DoNotOptimize(vault->items().data());
+        benchmark::DoNotOptimize(vault->listedItems().data());
     }
-    if (vault && vault->items().size() != rows(state)) {
+    if (vault && vault->listedItems().size() != rows(state)) {
         state.SkipWithError("loadContents made the wrong number of items");
     }
     setRowCounters(state, FileReader::readAll(folder.contentsPath()).value_or("").size());

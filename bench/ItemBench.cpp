@@ -44,7 +44,7 @@ void info(benchmark::State& state) {
         state.SkipWithError("the login vault does not open");
         return;
     }
-    const auto& item = vault->items().front();
+    const auto item = vault->items().front();
     for (auto _ : state) {
         auto shown = item->info();
         if (!shown) {

@@ -88,7 +88,7 @@ std::expected<void, ItemListError> OpVault::loadItems() {
     return {};
 }
 
-std::vector<std::shared_ptr<ListedItem>> OpVault::listedItems() const {
+const std::vector<std::shared_ptr<ListedItem>>& OpVault::listedItems() const {
     return m_items;
 }
 

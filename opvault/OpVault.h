@@ -43,7 +43,7 @@ public:
     // file or folders.js could not be read (IndexUnreadable) or parsed (IndexDamaged); each other
     // damaged part is left out and named by damaged().
     std::expected<void, ItemListError> loadItems() override;
-    std::vector<std::shared_ptr<ListedItem>> listedItems() const override;
+    const std::vector<std::shared_ptr<ListedItem>>& listedItems() const override;
     // What the last listing left out, and why.
     const std::vector<Damage>& damaged() const { return m_damaged; }
 

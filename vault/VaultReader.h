@@ -50,7 +50,7 @@ public:
 
     // Reads the list of items; a failure leaves the items as they were.
     virtual std::expected<void, ItemListError> loadItems() = 0;
-    virtual std::vector<std::shared_ptr<ListedItem>> listedItems() const = 0;
+    virtual const std::vector<std::shared_ptr<ListedItem>>& listedItems() const = 0;
 
     // Locks the vault again: its keys are wiped and dropped, and so is the list of items. The
     // path and host stay, so the same vault can be unlocked again.
