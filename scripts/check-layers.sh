@@ -3,31 +3,33 @@
 # its own folder and of the folders listed for it below, never of one above it or beside it. The
 # Qt-free folders include no Qt header. Prints every offending line and fails when there is one.
 #
-#   vault, toolkit        the bottom: the vault model (no Qt) and the toolkit (Qt, knows no vault)
+#   process               the very bottom: hardening every program applies first (no Qt)
+#   vault, toolkit        the vault model (no Qt) and the toolkit (Qt, knows no vault)
 #   content               decrypted item contents (no Qt), over vault
 #   detail, discovery     item panes; finding and choosing the vault
 #   app                   the application's controllers
 #   resources             the storyboard and scene wiring, which knows every controller
 #   main                  the executable's main
-#   cli                   vorrel-cli, over content and vault (Qt Core only, no widgets)
+#   cli                   vorrel-cli, over content, vault and process (Qt Core only, no widgets)
 #
 # tests/, bench/ and fuzz/ sit outside the layers and may include any of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A allowed=(
+    [process]=""
     [vault]=""
     [toolkit]=""
     [tools]=""
     [content]="vault"
     [detail]="content vault toolkit"
     [discovery]="vault toolkit"
-    [app]="detail discovery content vault toolkit"
-    [resources]="app detail discovery content vault toolkit"
-    [main]="resources app detail discovery content vault toolkit"
-    [cli]="content vault"
+    [app]="detail discovery content vault toolkit process"
+    [resources]="app detail discovery content vault toolkit process"
+    [main]="resources app detail discovery content vault toolkit process"
+    [cli]="content vault process"
 )
-qt_free=(vault content tools)
+qt_free=(process vault content tools)
 
 failed=0
 for folder in "${!allowed[@]}"; do

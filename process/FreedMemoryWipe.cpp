@@ -1,0 +1,144 @@
+#include "process/FreedMemoryWipe.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORREL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORREL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef VORREL_ADDRESS_SANITIZER
+
+#include <sanitizer/asan_interface.h>
+
+// Read by the sanitizer at start-up, before ASAN_OPTIONS (which may add to it): every freed block
+// filled with zeros, as far as the sanitizer's own bookkeeping at its start allows.
+extern "C" const char* __asan_default_options() {
+    return "max_free_fill_size=4294967295:free_fill_byte=0";
+}
+
+bool FreedMemoryWipe::isActive() {
+    return true;
+}
+
+#else
+
+// glibc's own allocator, under the names it exports for code that wraps it.
+extern "C" {
+void* __libc_malloc(std::size_t size) noexcept;
+void __libc_free(void* block) noexcept;
+}
+
+namespace {
+
+void wipeAndRelease(void* block) noexcept {
+    if (block == nullptr) {
+        return;
+    }
+    explicit_bzero(block, malloc_usable_size(block));
+    __libc_free(block);
+}
+
+// A block kept where it is when it is asked to shrink by less than half: a smaller copy would
+// cost more than the slack saves.
+bool fitsInPlace(std::size_t size, std::size_t usable) {
+    return size <= usable && size >= usable / 2;
+}
+
+} // namespace
+
+bool FreedMemoryWipe::isActive() {
+    return true;
+}
+
+extern "C" {
+
+void free(void* block) noexcept {
+    wipeAndRelease(block);
+}
+
+// glibc's realloc would free the old block (or the tail of a shrunk one) without wiping it: the
+// copy is made here instead.
+void* realloc(void* block, std::size_t size) noexcept {
+    if (block == nullptr) {
+        return __libc_malloc(size);
+    }
+    if (size == 0) {
+        wipeAndRelease(block);
+        return nullptr;
+    }
+    const std::size_t usable = malloc_usable_size(block);
+    if (fitsInPlace(size, usable)) {
+        return block;
+    }
+    void* moved = __libc_malloc(size);
+    if (moved == nullptr) {
+        return nullptr;
+    }
+    std::memcpy(moved, block, std::min(size, usable));
+    wipeAndRelease(block);
+    return moved;
+}
+
+void* reallocarray(void* block, std::size_t count, std::size_t size) noexcept {
+    std::size_t total = 0;
+    if (__builtin_mul_overflow(count, size, &total)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return realloc(block, total);
+}
+
+} // extern "C"
+
+// libstdc++'s operator new takes its blocks from malloc (aligned ones from aligned_alloc), so
+// glibc's free gives each of them back.
+void operator delete(void* block) noexcept {
+    wipeAndRelease(block);
+}
+void operator delete[](void* block) noexcept {
+    wipeAndRelease(block);
+}
+void operator delete(void* block, std::size_t /*size*/) noexcept {
+    wipeAndRelease(block);
+}
+void operator delete[](void* block, std::size_t /*size*/) noexcept {
+    wipeAndRelease(block);
+}
+void operator delete(void* block, std::align_val_t /*alignment*/) noexcept {
+    wipeAndRelease(block);
+}
+void operator delete[](void* block, std::align_val_t /*alignment*/) noexcept {
+    wipeAndRelease(block);
+}
+void operator delete(void* block, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept {
+    wipeAndRelease(block);
+}
+void operator delete[](void* block, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept {
+    wipeAndRelease(block);
+}
+void operator delete(void* block, const std::nothrow_t& /*tag*/) noexcept {
+    wipeAndRelease(block);
+}
+void operator delete[](void* block, const std::nothrow_t& /*tag*/) noexcept {
+    wipeAndRelease(block);
+}
+void operator delete(void* block, std::align_val_t /*alignment*/,
+                     const std::nothrow_t& /*tag*/) noexcept {
+    wipeAndRelease(block);
+}
+void operator delete[](void* block, std::align_val_t /*alignment*/,
+                       const std::nothrow_t& /*tag*/) noexcept {
+    wipeAndRelease(block);
+}
+
+#endif
