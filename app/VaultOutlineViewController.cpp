@@ -1,6 +1,7 @@
 #include "app/VaultOutlineViewController.h"
 
 #include "app/VaultViewController.h"
+#include "toolkit/BidiControlMarks.h"
 #include "toolkit/OutlineView.h"
 #include "vault/Parallel.h"
 #include "vault/VaultItem.h"
@@ -631,7 +632,8 @@ QString VaultOutlineViewController::outlineViewObjectValueForTableColumnByItem(
     if (const Category* category = categoryForOutlineItem(item)) {
         return QString::fromUtf8(category->type());
     }
-    return QString::fromUtf8((*static_cast<ItemSlot*>(item))->title());
+    // A title cannot reverse itself or the rows around it.
+    return BidiControlMarks::visible(QString::fromUtf8((*static_cast<ItemSlot*>(item))->title()));
 }
 
 QIcon VaultOutlineViewController::outlineViewIconForItem(OutlineView& /*outlineView*/, void* item) {

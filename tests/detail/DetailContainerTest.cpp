@@ -74,6 +74,11 @@ TEST_P(DetailContainerVisibility, ContainerAndPaneFollowTheType) {
     EXPECT_EQ(scene.detail->item(), item);
     EXPECT_FALSE(scene.detail->titleField()->isHidden());
     EXPECT_EQ(scene.detail->titleField()->text(), QStringLiteral("Shown title"));
+    // A right-to-left override in the title shows as a mark instead of reversing it.
+    scene.detail->showItem(
+        FakeItem::withPayload(tested.type, "invoice\u202Egpj.exe", nlohmann::json::object()));
+    EXPECT_EQ(scene.detail->titleField()->text(), QStringLiteral("invoice\\u202egpj.exe"));
+    scene.detail->showItem(item);
     EXPECT_EQ(scene.detail->webforms_WebFormsContainerView()->isHidden(), !tested.webForm);
     EXPECT_EQ(scene.detail->fieldsContainerView()->isHidden(), tested.webForm);
     EXPECT_TRUE(scene.detail->unsupportedContainerView()->isHidden());
