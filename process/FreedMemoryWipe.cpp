@@ -16,7 +16,13 @@
 #endif
 #endif
 
-#ifdef VORREL_ADDRESS_SANITIZER
+#if defined(VORREL_NO_FREED_MEMORY_WIPE)
+
+bool FreedMemoryWipe::isActive() {
+    return false;
+}
+
+#elif defined(VORREL_ADDRESS_SANITIZER)
 
 #include <sanitizer/asan_interface.h>
 

@@ -15,7 +15,8 @@ class FreedMemoryWipe {
 public:
     FreedMemoryWipe() = delete;
 
-    // True when freed blocks are wiped (always: this build's own replacements, or the
-    // sanitizer's fill). Calling it links the replacements in.
+    // True when freed blocks are wiped: this build's own replacements, or the sanitizer's fill;
+    // false only in a build made to measure without (VORREL_WIPE_FREED_MEMORY off). Calling it
+    // links the replacements in.
     static bool isActive();
 };
