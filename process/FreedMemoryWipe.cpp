@@ -27,9 +27,10 @@ bool FreedMemoryWipe::isActive() {
 #include <sanitizer/asan_interface.h>
 
 // Read by the sanitizer at start-up, before ASAN_OPTIONS (which may add to it): every freed block
-// filled with zeros, as far as the sanitizer's own bookkeeping at its start allows.
+// filled with zeros but for the first 8 bytes, where the sanitizer keeps its own bookkeeping. The
+// limit is an int (its largest value: a negative one turns the fill off).
 extern "C" const char* __asan_default_options() {
-    return "max_free_fill_size=4294967295:free_fill_byte=0";
+    return "max_free_fill_size=2147483647:free_fill_byte=0";
 }
 
 bool FreedMemoryWipe::isActive() {

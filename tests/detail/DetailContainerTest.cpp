@@ -74,11 +74,6 @@ TEST_P(DetailContainerVisibility, ContainerAndPaneFollowTheType) {
     EXPECT_EQ(scene.detail->item(), item);
     EXPECT_FALSE(scene.detail->titleField()->isHidden());
     EXPECT_EQ(scene.detail->titleField()->text(), QStringLiteral("Shown title"));
-    // A right-to-left override in the title shows as a mark instead of reversing it.
-    scene.detail->showItem(
-        FakeItem::withPayload(tested.type, "invoice\u202Egpj.exe", nlohmann::json::object()));
-    EXPECT_EQ(scene.detail->titleField()->text(), QStringLiteral("invoice\\u202egpj.exe"));
-    scene.detail->showItem(item);
     EXPECT_EQ(scene.detail->webforms_WebFormsContainerView()->isHidden(), !tested.webForm);
     EXPECT_EQ(scene.detail->fieldsContainerView()->isHidden(), tested.webForm);
     EXPECT_TRUE(scene.detail->unsupportedContainerView()->isHidden());
@@ -145,6 +140,17 @@ TEST(DetailContainer, AnItemInTheTrashSaysSo) {
     }
     scene.detail->showItem(nullptr);
     EXPECT_TRUE(trash->isHidden());
+}
+
+// A right-to-left override in the title shows as a mark instead of reversing the title.
+TEST(DetailContainer, ShowsBidirectionalControlsInTheTitleAsMarks) {
+    LoadedDetail scene = loadDetailScene();
+    for (const char* type : {"webforms.WebForm", "passwords.Password"}) {
+        scene.detail->showItem(
+            FakeItem::withPayload(type, "invoice\u202Egpj.exe", nlohmann::json::object()));
+        EXPECT_EQ(scene.detail->titleField()->text(), QStringLiteral("invoice\\u202egpj.exe"))
+            << type;
+    }
 }
 
 TEST(DetailContainer, ShowingNothingHidesOnlyTheTitle) {
