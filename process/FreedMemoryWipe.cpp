@@ -43,15 +43,28 @@ bool FreedMemoryWipe::isActive() {
 extern "C" {
 void* __libc_malloc(std::size_t size) noexcept;
 void __libc_free(void* block) noexcept;
+void* __libc_realloc(void* block, std::size_t size) noexcept;
 }
 
 namespace {
+
+// glibc gives a large block a mapping of its own and marks it so in the size word before the block
+// (IS_MMAPPED, 0x2); freeing or moving such a block unmaps or remaps its pages, so none of its
+// bytes stays in the process to be wiped. Wiping them anyway would double what freeing a large
+// buffer (a whole index, a parser's tape) costs.
+bool hasOwnMapping(const void* block) noexcept {
+    std::size_t sizeWord = 0;
+    std::memcpy(&sizeWord, static_cast<const char*>(block) - sizeof sizeWord, sizeof sizeWord);
+    return (sizeWord & 0x2) != 0;
+}
 
 void wipeAndRelease(void* block) noexcept {
     if (block == nullptr) {
         return;
     }
-    explicit_bzero(block, malloc_usable_size(block));
+    if (!hasOwnMapping(block)) {
+        explicit_bzero(block, malloc_usable_size(block));
+    }
     __libc_free(block);
 }
 
@@ -82,6 +95,9 @@ void* realloc(void* block, std::size_t size) noexcept {
     if (size == 0) {
         wipeAndRelease(block);
         return nullptr;
+    }
+    if (hasOwnMapping(block)) {
+        return __libc_realloc(block, size);
     }
     const std::size_t usable = malloc_usable_size(block);
     if (fitsInPlace(size, usable)) {

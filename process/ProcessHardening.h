@@ -13,7 +13,7 @@ class ProcessHardening {
 public:
     ProcessHardening() = delete;
 
-    // Applies both settings; true when both took effect and freed memory is wiped. The first
-    // call of each program, before anything secret exists.
+    // Applies both settings; true when both took effect. The first call of each program, before
+    // anything secret exists.
     static bool apply();
 };
