@@ -79,7 +79,9 @@ TEST(CliProcessHardening, NoCoreFileAndNotDumpableWhileAskingForThePassword) {
     ASSERT_EQ(::stat((proc + "/status").c_str(), &owner), 0);
     EXPECT_EQ(owner.st_uid, 0U) << "the program's /proc files are its own user's: dumpable";
 
-    // Hardened, it still does its work.
+    // Hardened, it still does its work. (Typed once echo is off: turning it off flushes the
+    // input.)
+    ASSERT_TRUE(cli.waitForEcho(false));
     cli.type(std::string(clitest::password) + "\r");
     EXPECT_EQ(cli.wait(), 0) << cli.output();
     EXPECT_NE(cli.output().find("NAS admin"), std::string::npos) << cli.output();

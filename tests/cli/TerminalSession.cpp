@@ -160,14 +160,28 @@ void TerminalSession::type(const std::string& text) const {
 
 int TerminalSession::wait() {
     if (!m_status) {
-        // Drains the terminal meanwhile, so that the program never blocks on a full one.
+        // Drains the terminal meanwhile, so that the program never blocks on a full one; after
+        // thirty seconds it is killed, so that a program stuck at its prompt fails the test
+        // instead of hanging it.
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
         int status = 0;
         for (;;) {
             const pid_t ended = ::waitpid(m_leader, &status, WNOHANG);
             if (ended == m_leader || (ended < 0 && errno != EINTR)) {
                 break;
             }
-            waitForOutput(std::string(1, '\0') + "never");
+            if (std::chrono::steady_clock::now() > deadline && m_program > 0) {
+                ::kill(m_program, SIGKILL);
+                ::kill(m_program, SIGCONT);
+            }
+            pollfd poller{m_terminal, POLLIN, 0};
+            if (::poll(&poller, 1, 100) > 0) {
+                char buffer[512];
+                const ssize_t count = ::read(m_terminal, buffer, sizeof buffer);
+                if (count > 0) {
+                    m_output.append(buffer, static_cast<std::size_t>(count));
+                }
+            }
         }
         m_status = statusCode(status);
     }
