@@ -4,6 +4,8 @@
 #include <charconv>
 #include <iostream>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <utility>
 
@@ -77,8 +79,14 @@ Defaults::Defaults(const QString& fileName) {
         m_settings.emplace(fileName, QSettings::IniFormat);
         return;
     }
-    std::cerr << "Vorrel: " << QFile::encodeName(fileName).toStdString()
-              << " is not a regular file; the settings are the defaults and are not saved\n";
+    // Said once per file, however often the settings are read.
+    static std::mutex saidMutex;
+    static std::set<QString> said;
+    const std::lock_guard lock(saidMutex);
+    if (said.insert(fileName).second) {
+        std::cerr << "Vorrel: " << QFile::encodeName(fileName).toStdString()
+                  << " is not a regular file; the settings are the defaults and are not saved\n";
+    }
 }
 
 QVariant Defaults::stored(std::string_view key) const {

@@ -18,7 +18,8 @@
 //
 // The file is opened only when it is absent (it is made on the first write) or a regular file:
 // anything else there (a FIFO, which would block the open, a device, a directory) is left alone,
-// with one line on standard error, and the defaults live in memory only, starting empty. The
+// with one line on standard error (once per file), and each object keeps its values in memory
+// only, starting empty. The
 // fallback files of QSettings (the organisation's, the system's) are not read.
 class Defaults {
 public:

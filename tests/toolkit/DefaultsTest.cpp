@@ -220,10 +220,11 @@ TEST_F(DefaultsTest, ANonRegularFileIsNeverOpenedAndTheDefaultsLiveInMemory) {
             EXPECT_EQ(defaults.integerForKey("vaultHost"), 1);
             defaults.synchronize();
         }
+        EXPECT_FALSE(Defaults(where).contains("vaultPath")) << "nothing was kept in the file";
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(watchdog.fired()) << "the open blocked";
         EXPECT_NE(said.find(QFile::encodeName(where).toStdString()), std::string::npos) << said;
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "once per file: " << said;
         // Left as it was: nothing written in its place.
         const std::filesystem::path left = QFile::encodeName(where).toStdString();
         const auto type = std::filesystem::symlink_status(left).type();
