@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
 #include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VORREL_ADDRESS_SANITIZER 1
@@ -58,12 +61,35 @@ bool hasOwnMapping(const void* block) noexcept {
     return (sizeWord & 0x2) != 0;
 }
 
+// From this size on, the whole pages inside a block are handed back to the kernel instead of
+// being overwritten: a private anonymous page that was dropped (MADV_DONTNEED) reads as zeros
+// afterwards, and a page never touched (the unused capacity of a large buffer) is not made to
+// exist just to be zeroed.
+constexpr std::size_t dropPagesFrom = std::size_t{4} << 20;
+
+void wipe(void* block, std::size_t size) noexcept {
+    if (size >= dropPagesFrom) {
+        static const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto begin = reinterpret_cast<std::uintptr_t>(block);
+        const std::uintptr_t end = begin + size;
+        const std::uintptr_t firstPage = (begin + pageSize - 1) & ~(pageSize - 1);
+        const std::uintptr_t lastPage = end & ~(pageSize - 1);
+        if (firstPage < lastPage && ::madvise(reinterpret_cast<void*>(firstPage),
+                                              lastPage - firstPage, MADV_DONTNEED) == 0) {
+            explicit_bzero(block, firstPage - begin);
+            explicit_bzero(reinterpret_cast<void*>(lastPage), end - lastPage);
+            return;
+        }
+    }
+    explicit_bzero(block, size);
+}
+
 void wipeAndRelease(void* block) noexcept {
     if (block == nullptr) {
         return;
     }
     if (!hasOwnMapping(block)) {
-        explicit_bzero(block, malloc_usable_size(block));
+        wipe(block, malloc_usable_size(block));
     }
     __libc_free(block);
 }
