@@ -32,7 +32,8 @@ void escape(void* block) {
     asm volatile("" : : "g"(block) : "memory");
 }
 
-// The marker, unmasked, at the start, the middle and the end of the block.
+// The marker, unmasked, at the start, the middle and the end of the block (of at least twice its
+// size).
 void mark(void* block, std::size_t size) {
     auto* bytes = static_cast<std::uint8_t*>(block);
     for (const std::size_t at : {std::size_t{0}, size / 2, size - marker.size()}) {
@@ -92,7 +93,7 @@ TEST(FreedBlockScan, NoFreedBlockKeepsWhatItHeld) {
     // the next large ones (up to 32 MB) come from the heap.
     allocateMarkAndRelease(std::size_t{24} << 20, Release::Free);
     const std::size_t sizes[] = {
-        40, 600, 5000, std::size_t{300} << 10, std::size_t{6} << 20, std::size_t{48} << 20};
+        80, 600, 5000, std::size_t{300} << 10, std::size_t{6} << 20, std::size_t{48} << 20};
     const char* const names[] = {"free", "delete[]", "realloc"};
     for (const std::size_t size : sizes) {
         for (const Release release : {Release::Free, Release::Delete, Release::Realloc}) {
