@@ -2,6 +2,7 @@
 
 #include "app/OutlineTitleSort.h"
 #include "app/VaultViewController.h"
+#include "toolkit/BidiControlMarks.h"
 #include "toolkit/OutlineView.h"
 #include "vault/ListedItem.h"
 
@@ -236,7 +237,8 @@ QString VaultOutlineViewController::outlineViewObjectValueForTableColumnByItem(
     if (const Category* category = categoryForOutlineItem(item)) {
         return QString::fromUtf8(category->type());
     }
-    return QString::fromUtf8((*static_cast<ItemSlot*>(item))->title());
+    // A title cannot reverse itself or the rows around it.
+    return BidiControlMarks::visible(QString::fromUtf8((*static_cast<ItemSlot*>(item))->title()));
 }
 
 QIcon VaultOutlineViewController::outlineViewIconForItem(OutlineView& /*outlineView*/, void* item) {

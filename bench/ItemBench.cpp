@@ -1,11 +1,13 @@
-// Showing an item: VaultItem::info of a typical login (read its file, parse it, derive the item
-// key, decrypt and parse the payload), what happens on every click on an item row.
+// Showing an item: VaultItem::info of a typical login and of a 1 MB note (read its file, parse
+// it, derive the item key, decrypt and parse the payload), what happens on every click on an item
+// row.
 #include "agilekeychain/Vault.h"
 #include "agilekeychain/VaultItem.h"
 #include "bench/BenchVault.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace {
 
@@ -37,11 +39,30 @@ const BenchVault& loginVault() {
     return vault;
 }
 
-void info(benchmark::State& state) {
-    const auto vault = Vault::initWithPath(loginVault().path(), Vault::Host::Dropbox);
+// A secure note of 1 MB of text lines: what a pasted log or key file makes.
+nlohmann::json notePayload() {
+    std::string text;
+    text.reserve(std::size_t{1} << 20);
+    for (int line = 0; text.size() < (std::size_t{1} << 20); ++line) {
+        text += "Line " + std::to_string(line) + ": the quick brown fox jumps over the lazy dog.\n";
+    }
+    return {{"notesPlain", text}};
+}
+
+const BenchVault& noteVault() {
+    static const BenchVault vault(nlohmann::json{{"iterations", 1000},
+                                                 {"items",
+                                                  {{{"type", "securenotes.SecureNote"},
+                                                    {"title", "Long note"},
+                                                    {"payload", notePayload()}}}}});
+    return vault;
+}
+
+void info(benchmark::State& state, const BenchVault& (*vaultOf)(), nlohmann::json (*payload)()) {
+    const auto vault = Vault::initWithPath(vaultOf().path(), Vault::Host::Dropbox);
     if (!vault->authenticate(BenchVault::password) || !vault->loadContents() ||
         vault->items().size() != 1) {
-        state.SkipWithError("the login vault does not open");
+        state.SkipWithError("the item's vault does not open");
         return;
     }
     const auto item = vault->items().front();
@@ -53,9 +74,14 @@ void info(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(*shown);
     }
-    state.counters["payload_bytes"] = static_cast<double>(loginPayload().dump().size());
+    state.counters["payload_bytes"] = static_cast<double>(payload().dump().size());
 }
 
-BENCHMARK(info)->Name("Item/info/login")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(info, login, loginVault, loginPayload)
+    ->Name("Item/info/login")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(info, note1MB, noteVault, notePayload)
+    ->Name("Item/info/note1MB")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

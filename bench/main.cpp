@@ -1,5 +1,6 @@
 #include "bench/ChildProcess.h"
 #include "bench/MarkdownSummary.h"
+#include "process/FreedMemoryWipe.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
         return flag.starts_with("--benchmark_list_tests") && !flag.ends_with("=false") &&
                !flag.ends_with("=0");
     });
+    // The wiping of freed blocks (process/FreedMemoryWipe) is linked in as in the programs;
+    // a build with -DVORREL_WIPE_FREED_MEMORY=OFF measures without it.
+    benchmark::AddCustomContext("freed_memory_wiped", FreedMemoryWipe::isActive() ? "yes" : "no");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

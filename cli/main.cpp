@@ -1,4 +1,5 @@
 #include "cli/CliProgram.h"
+#include "process/ProcessHardening.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -20,6 +21,8 @@ protected:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything secret exists in memory: no core file, not dumpable, freed memory wiped.
+    ProcessHardening::apply();
     DiscardBuffer discard;
     std::streambuf* standardOutput = std::cout.rdbuf(&discard);
     std::ostream out(standardOutput);

@@ -11,6 +11,11 @@ target_compile_options(vorrel_options INTERFACE
 target_compile_definitions(vorrel_options INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT)
 
+# Every symbol bound at start (and the tables read-only then): a first call through the lazy
+# binding trampoline saves every vector register on the stack, and with them whatever the last
+# memcpy of a secret left there.
+target_link_options(vorrel_options INTERFACE -Wl,-z,now -Wl,-z,relro)
+
 if(VORREL_SANITIZE)
     set(_vorrel_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all
                            -fno-omit-frame-pointer)

@@ -1,5 +1,7 @@
 #include "detail/VaultItemDetailViewController.h"
 
+#include "toolkit/BidiControlMarks.h"
+
 #include <utility>
 
 #include <QSignalBlocker>
@@ -53,7 +55,7 @@ void VaultItemDetailViewController::showItem(std::shared_ptr<ListedItem> item) {
     }
     if (title != nullptr) {
         title->show();
-        title->setText(QString::fromUtf8(shown->title()));
+        title->setText(BidiControlMarks::visible(QString::fromUtf8(shown->title())));
     }
 
     const std::string_view key = paneKeyFor(shown->type());

@@ -43,6 +43,29 @@ QString whereLooked(const std::vector<DropboxFolders::Folder>& folders) {
                "Use “Open Other Vault…” to open a vault folder from anywhere else.");
 }
 
+// A found vault folder joins the list when it is a folder (an entry of the name that is a FIFO, a
+// device or a file is none) and no folder listed already is the same one, however spelled:
+// trailing slashes, "..", links. A folder skipped for being no folder says so on standard output.
+void addFound(std::vector<std::shared_ptr<VaultReader>>& vaults, std::string path,
+              VaultReader::Host host) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) {
+        std::cout << "vault search skipped: " << vaultFolderName << " is no folder" << std::endl;
+        return;
+    }
+    const std::filesystem::path canonical = std::filesystem::canonical(path, error);
+    if (error) {
+        return;
+    }
+    for (const auto& listed : vaults) {
+        std::error_code listedError;
+        if (std::filesystem::canonical(listed->path(), listedError) == canonical && !listedError) {
+            return;
+        }
+    }
+    vaults.push_back(VaultFormats::open(std::move(path), host));
+}
+
 } // namespace
 
 VaultSelectionViewController::VaultSelectionViewController() = default;
@@ -126,7 +149,7 @@ void VaultSelectionViewController::viewDidLoad() {
 void VaultSelectionViewController::viewDidAppear() {
     auto found = searchInDropbox();
     if (found) {
-        m_vaults.push_back(VaultFormats::open(std::move(*found), VaultReader::Host::Dropbox));
+        addFound(m_vaults, std::move(*found), VaultReader::Host::Dropbox);
     } else {
         std::cout << "vault search failed: " << errorName(found.error()) << std::endl;
     }
@@ -136,7 +159,7 @@ void VaultSelectionViewController::viewDidAppear() {
     for (std::size_t index = 1; index < folders.size(); ++index) {
         auto more = searchInDropboxFolder(folders[index].path);
         if (more) {
-            m_vaults.push_back(VaultFormats::open(std::move(*more), VaultReader::Host::Dropbox));
+            addFound(m_vaults, std::move(*more), VaultReader::Host::Dropbox);
         } else {
             std::cout << "vault search failed: " << errorName(more.error()) << " in "
                       << folders[index].path << std::endl;

@@ -3,6 +3,7 @@
 # its own folder and of the folders listed for it below, never of one above it or beside it. The
 # Qt-free folders include no Qt header. Prints every offending line and fails when there is one.
 #
+#   process               the very bottom: hardening every program applies first (no Qt)
 #   vault, toolkit        the bottom: what every vault format shares and the seam a format
 #                         implements (no Qt); the toolkit (Qt, knows no vault)
 #   agilekeychain         the agile-keychain format (no Qt), over vault
@@ -13,13 +14,14 @@
 #   app                   the application's controllers
 #   resources             the storyboard and scene wiring, which knows every controller
 #   main                  the executable's main
-#   cli                   vorrel-cli, over content and vault (Qt Core only, no widgets)
+#   cli                   vorrel-cli, over content, vault and process (Qt Core only, no widgets)
 #
 # tests/, bench/ and fuzz/ sit outside the layers and may include any of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A allowed=(
+    [process]=""
     [vault]=""
     [toolkit]=""
     [tools]=""
@@ -29,12 +31,12 @@ declare -A allowed=(
     [content]="vault"
     [detail]="content formats vault toolkit"
     [discovery]="formats vault toolkit"
-    [app]="detail discovery content formats vault toolkit"
-    [resources]="app detail discovery content formats vault toolkit"
-    [main]="resources app detail discovery content formats vault toolkit"
-    [cli]="content formats vault"
+    [app]="detail discovery content formats vault toolkit process"
+    [resources]="app detail discovery content formats vault toolkit process"
+    [main]="resources app detail discovery content formats vault toolkit process"
+    [cli]="content formats vault process"
 )
-qt_free=(vault agilekeychain opvault formats content tools)
+qt_free=(process vault agilekeychain opvault formats content tools)
 
 failed=0
 for folder in "${!allowed[@]}"; do

@@ -1,12 +1,19 @@
 #include "toolkit/Defaults.h"
 
+#include <cerrno>
 #include <charconv>
+#include <iostream>
 #include <limits>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
 #include <utility>
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaType>
-#include <QVariant>
 
 namespace {
 
@@ -43,18 +50,63 @@ template <class Integer> std::optional<int> inIntRange(Integer value) {
     return static_cast<int>(value);
 }
 
+// Absent (made on the first write) or a regular file, links followed.
+bool mayOpen(const QString& fileName) {
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0) {
+        return errno == ENOENT;
+    }
+    return S_ISREG(status.st_mode);
+}
+
 } // namespace
 
-Defaults::Defaults() = default;
+QString Defaults::applicationFileName() {
+    // QSettings says where its user files are only through an object, which reads its files at
+    // once: one of a name no file has opens nothing and tells the folder.
+    const QSettings probe(QSettings::NativeFormat, QSettings::UserScope,
+                          QStringLiteral(".vorrel-settings-folder"), QStringLiteral("probe"));
+    const QString folder = QFileInfo(QFileInfo(probe.fileName()).path()).path();
+    return folder + QLatin1Char('/') + QCoreApplication::organizationName() + QLatin1Char('/') +
+           QCoreApplication::applicationName() + QStringLiteral(".conf");
+}
 
-Defaults::Defaults(const QString& fileName) : m_settings(fileName, QSettings::IniFormat) {}
+Defaults::Defaults() : Defaults(applicationFileName()) {}
+
+Defaults::Defaults(const QString& fileName) {
+    if (mayOpen(fileName)) {
+        m_settings.emplace(fileName, QSettings::IniFormat);
+        return;
+    }
+    // Said once per file, however often the settings are read.
+    static std::mutex saidMutex;
+    static std::set<QString> said;
+    const std::lock_guard lock(saidMutex);
+    if (said.insert(fileName).second) {
+        std::cerr << "Vorrel: " << QFile::encodeName(fileName).toStdString()
+                  << " is not a regular file; the settings are the defaults and are not saved\n";
+    }
+}
+
+QVariant Defaults::stored(std::string_view key) const {
+    return m_settings ? m_settings->value(keyText(key)) : m_memory.value(keyText(key));
+}
+
+void Defaults::store(std::string_view key, const QVariant& value) {
+    if (m_settings) {
+        m_settings->setValue(keyText(key), value);
+    } else {
+        m_memory.insert(keyText(key), value);
+    }
+}
 
 bool Defaults::contains(std::string_view key) const {
-    return m_settings.contains(keyText(key));
+    return m_settings ? m_settings->contains(keyText(key)) : m_memory.contains(keyText(key));
 }
 
 std::optional<std::string> Defaults::stringForKey(std::string_view key) const {
-    const QVariant value = m_settings.value(keyText(key));
+    const QVariant value = stored(key);
     if (value.typeId() != QMetaType::QString) {
         return std::nullopt;
     }
@@ -62,7 +114,7 @@ std::optional<std::string> Defaults::stringForKey(std::string_view key) const {
 }
 
 std::optional<int> Defaults::integerForKey(std::string_view key) const {
-    const QVariant value = m_settings.value(keyText(key));
+    const QVariant value = stored(key);
     switch (value.typeId()) {
     case QMetaType::Int:
         return value.toInt();
@@ -80,13 +132,15 @@ std::optional<int> Defaults::integerForKey(std::string_view key) const {
 }
 
 void Defaults::setString(std::string_view key, const std::string& value) {
-    m_settings.setValue(keyText(key), QString::fromStdString(value));
+    store(key, QString::fromStdString(value));
 }
 
 void Defaults::setInteger(std::string_view key, int value) {
-    m_settings.setValue(keyText(key), value);
+    store(key, value);
 }
 
 void Defaults::synchronize() {
-    m_settings.sync();
+    if (m_settings) {
+        m_settings->sync();
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <QSettings>
 #include <QString>
+#include <QVariant>
+#include <QVariantHash>
 
 // The user's defaults: typed values by key in the application's QSettings (native format, the
 // organisation and application names the application set; on Linux
@@ -13,6 +15,12 @@
 //
 // Reads say when a value is absent or not of the asked type instead of converting it. A damaged,
 // empty or truncated file reads as whatever part of it is well formed (possibly nothing).
+//
+// The file is opened only when it is absent (it is made on the first write) or a regular file:
+// anything else there (a FIFO, which would block the open, a device, a directory) is left alone,
+// with one line on standard error (once per file), and each object keeps its values in memory
+// only, starting empty. The
+// fallback files of QSettings (the organisation's, the system's) are not read.
 class Defaults {
 public:
     Defaults();
@@ -37,6 +45,15 @@ public:
     // Writes pending changes to the file (QSettings also does so later by itself).
     void synchronize();
 
+    // The application's native file, where QSettings would keep its user settings
+    // (QSettings::setPath included).
+    static QString applicationFileName();
+
 private:
-    QSettings m_settings;
+    QVariant stored(std::string_view key) const;
+    void store(std::string_view key, const QVariant& value);
+
+    // Absent when the file is no regular file: then the values are kept in memory.
+    std::optional<QSettings> m_settings;
+    QVariantHash m_memory;
 };

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <QLabel>
@@ -95,6 +96,45 @@ TEST_F(Discovery, InfoJsonNamingTheFixedFolderListsItOnce) {
     writeInfo(R"({"personal": {"path": ")" + home() + R"(/Dropbox"}})");
     EXPECT_EQ(appear(), "");
     EXPECT_EQ(m_controller->vaults().size(), 1U);
+}
+
+// The fixed folder, then info.json naming it with a trailing slash, and through a link: one row.
+// Then, from a fresh scene, through "..": one row again.
+TEST_F(Discovery, TheSameFolderSpelledOtherwiseIsListedOnce) {
+    makeDirectory(home() + "/Dropbox/Apps/1Password/1Password.agilekeychain");
+    makeDirectory(home() + "/sub");
+    std::filesystem::create_directory_symlink(home() + "/Dropbox", home() + "/Link");
+    writeInfo(R"({"personal": {"path": ")" + home() + R"(/Dropbox//"},
+                 "business": {"path": ")" +
+              home() + R"(/Link"}})");
+    EXPECT_EQ(appear(), "");
+    ASSERT_EQ(m_controller->vaults().size(), 1U);
+    EXPECT_EQ(m_controller->vaults()[0]->path(),
+              home() + "/Dropbox/Apps/1Password/1Password.agilekeychain")
+        << "the first spelling found is the one kept";
+
+    m_controller.reset();
+    writeInfo(R"({"personal": {"path": ")" + home() + R"(/sub/../Dropbox"}})");
+    EXPECT_EQ(appear(), "");
+    EXPECT_EQ(m_controller->vaults().size(), 1U);
+}
+
+// Entries of the vault's name that are no folder: a FIFO, a link to a device, a link to nowhere.
+TEST_F(Discovery, OnlyFoldersAreListed) {
+    const std::string tail = "/Apps/1Password/1Password.agilekeychain";
+    makeDirectory(home() + "/Dropbox/Apps/1Password");
+    ASSERT_EQ(::mkfifo((home() + "/Dropbox" + tail).c_str(), 0600), 0);
+    makeDirectory(home() + "/Device/Apps/1Password");
+    std::filesystem::create_symlink("/dev/zero", home() + "/Device" + tail);
+    makeDirectory(home() + "/Nowhere/Apps/1Password");
+    std::filesystem::create_symlink(home() + "/absent", home() + "/Nowhere" + tail);
+    writeInfo(R"({"personal": {"path": ")" + home() + R"(/Device"},
+                 "business": {"path": ")" +
+              home() + R"(/Nowhere"}})");
+    const std::string skipped = "vault search skipped: 1Password.agilekeychain is no folder\n";
+    EXPECT_EQ(appear(), skipped + skipped + skipped);
+    EXPECT_TRUE(m_controller->vaults().empty());
+    EXPECT_TRUE(m_controller->emptyLabel()->isVisibleTo(m_controller->view()));
 }
 
 TEST_F(Discovery, DamagedOrMissingInfoJsonIsSkipped) {

@@ -256,6 +256,14 @@ TEST_F(Outline, AnswersTheDataSourceQuestions) {
     EXPECT_EQ(m_controller->outlineViewChildOfItem(outline, 1, category), nullptr);
 }
 
+// A right-to-left override in a title shows as a mark: it reverses neither its own title nor the
+// rows after it.
+TEST_F(Outline, ShowsBidirectionalControlsInTitlesAsMarks) {
+    m_controller->addItems({item("A", "invoice\u202Egpj.exe"), item("A", "next\u2067row")});
+    EXPECT_EQ(rows(),
+              (std::vector<std::string>{"A", "  invoice\\u202egpj.exe", "  next\\u2067row"}));
+}
+
 TEST_F(Outline, LeavesOutDeletionMarkersButKeepsTheirRows) {
     const auto tombstone = item("system.Tombstone", "");
     const auto note = item("securenotes.SecureNote", "Wifi");

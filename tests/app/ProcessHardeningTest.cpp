@@ -1,6 +1,6 @@
 // Process hardening as the application's main routine applies it, seen from inside the process
 // (each test runs in a process of its own).
-#include "app/ProcessHardening.h"
+#include "process/ProcessHardening.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

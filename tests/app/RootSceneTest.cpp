@@ -15,9 +15,16 @@
 #include "toolkit/Storyboard.h"
 #include "toolkit/TableView.h"
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <QAction>
@@ -237,6 +244,40 @@ TEST(RootScene, SettingsFileThatIsADirectoryPresentsTheSelectionScene) {
     const Launch launched = launch();
     EXPECT_NE(launched.selection(), nullptr);
     EXPECT_EQ(launched.root().vault(), nullptr);
+}
+
+// A FIFO would block the open of the settings file until something wrote to it: the launch
+// leaves it alone and starts with the defaults. (If the open blocked, a writer opened after five
+// seconds ends it, and the test fails instead of hanging.)
+TEST(RootScene, SettingsFileThatIsAFifoPresentsTheSelectionSceneAtOnce) {
+    AppEnvironment environment;
+    std::filesystem::create_directories(environment.settingsFile().parent_path());
+    ASSERT_EQ(::mkfifo(environment.settingsFile().c_str(), 0600), 0);
+    std::atomic<bool> launched{false};
+    std::atomic<bool> blocked{false};
+    std::thread watchdog([&] {
+        for (int waited = 0; waited < 500 && !launched; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!launched) {
+            blocked = true;
+            const int writer = ::open(environment.settingsFile().c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                ::close(writer);
+            }
+        }
+    });
+    testing::internal::CaptureStderr();
+    const Launch started = launch();
+    launched = true;
+    watchdog.join();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(blocked) << "the launch waited on the FIFO";
+    EXPECT_NE(said.find("is not a regular file"), std::string::npos) << said;
+    EXPECT_NE(started.selection(), nullptr);
+    EXPECT_EQ(started.root().vault(), nullptr);
+    EXPECT_EQ(std::filesystem::symlink_status(environment.settingsFile()).type(),
+              std::filesystem::file_type::fifo);
 }
 
 class RootSceneUnlock : public testing::Test {

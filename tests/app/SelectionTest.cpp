@@ -79,12 +79,20 @@ TEST_F(Selection, ConfirmingHandsTheVaultOverAndWritesTheSettings) {
     EXPECT_EQ(written.integerForKey("vaultHost"), 2);
 }
 
-TEST_F(Selection, EveryAppearanceSearchesAgainAndAppends) {
+// Again, what the first search found is not listed twice; what is new since then is added.
+TEST_F(Selection, EveryAppearanceSearchesAgainAndListsEachFolderOnce) {
     touch("Dropbox/Apps/1Password/1Password.agilekeychain");
     appear();
     appear();
+    EXPECT_EQ(table().model()->rowCount(), 1);
+    EXPECT_EQ(m_controller->vaults()[0]->path(), m_environment.foundVaultPath());
+
+    touch("Other/Apps/1Password/1Password.agilekeychain");
+    touch(".dropbox");
+    std::ofstream(m_environment.home() / ".dropbox/info.json")
+        << R"({"business": {"path": ")" + (m_environment.home() / "Other").string() + R"("}})";
+    appear();
     EXPECT_EQ(table().model()->rowCount(), 2);
-    EXPECT_EQ(m_controller->vaults()[1]->path(), m_environment.foundVaultPath());
 }
 
 struct SearchCase {
@@ -138,8 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Dropbox/Apps/1Password"},
                    {},
                    "vault search failed: MissingKeychainFileInDirectory\n"},
-        SearchCase{
-            "PlainFileOfTheName", {}, {"Dropbox/Apps/1Password/1Password.agilekeychain"}, ""},
+        SearchCase{"PlainFileOfTheName",
+                   {},
+                   {"Dropbox/Apps/1Password/1Password.agilekeychain"},
+                   "vault search skipped: 1Password.agilekeychain is no folder\n"},
         SearchCase{"BesideOtherEntries",
                    {"Dropbox/Apps/1Password/1Password.agilekeychain",
                     "Dropbox/Apps/1Password/1Password.agilekeychain.bak"},

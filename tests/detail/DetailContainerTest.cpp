@@ -143,6 +143,17 @@ TEST(DetailContainer, AnItemInTheTrashSaysSo) {
     EXPECT_TRUE(trash->isHidden());
 }
 
+// A right-to-left override in the title shows as a mark instead of reversing the title.
+TEST(DetailContainer, ShowsBidirectionalControlsInTheTitleAsMarks) {
+    LoadedDetail scene = loadDetailScene();
+    for (const char* type : {"webforms.WebForm", "passwords.Password"}) {
+        scene.detail->showItem(
+            FakeItem::withPayload(type, "invoice\u202Egpj.exe", nlohmann::json::object()));
+        EXPECT_EQ(scene.detail->titleField()->text(), QStringLiteral("invoice\\u202egpj.exe"))
+            << type;
+    }
+}
+
 TEST(DetailContainer, ShowingNothingHidesOnlyTheTitle) {
     LoadedDetail scene = loadDetailScene();
     auto login =

@@ -1,12 +1,22 @@
 #include "toolkit/Defaults.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace {
@@ -136,6 +146,129 @@ TEST_F(DefaultsTest, UsesTheApplicationsNativeSettingsFile) {
     EXPECT_EQ(Defaults(directory.filePath(QStringLiteral("Vorrel/Vorrel.conf")))
                   .stringForKey("vaultPath"),
               "/v");
+    QCoreApplication::setOrganizationName(organization);
+    QCoreApplication::setApplicationName(application);
+}
+
+// What stands where the file should be, when it is no regular file: opening a FIFO for reading
+// would wait for a writer forever, a device would read garbage or nothing.
+enum class NotAFile { Fifo, Directory, LinkToADevice };
+
+void makeInPlaceOfTheFile(NotAFile kind, const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case NotAFile::Fifo:
+        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        break;
+    case NotAFile::Directory:
+        ASSERT_EQ(::mkdir(name.constData(), 0700), 0);
+        break;
+    case NotAFile::LinkToADevice:
+        ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0);
+        break;
+    }
+}
+
+// Opens the FIFO's other end if the code under test is still waiting after a while, so that a
+// blocked open ends (and the test fails) instead of hanging the run.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(const QString& path) : m_path(QFile::encodeName(path)) {
+        m_thread = std::thread([this] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!m_done && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!m_done) {
+                m_fired = true;
+                const int writer = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) {
+                    ::close(writer);
+                }
+            }
+        });
+    }
+    FifoWatchdog(const FifoWatchdog&) = delete;
+    FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+    ~FifoWatchdog() {
+        m_done = true;
+        m_thread.join();
+    }
+    bool fired() const { return m_fired; }
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_fired{false};
+    std::thread m_thread;
+};
+
+TEST_F(DefaultsTest, ANonRegularFileIsNeverOpenedAndTheDefaultsLiveInMemory) {
+    for (const NotAFile kind : {NotAFile::Fifo, NotAFile::Directory, NotAFile::LinkToADevice}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const QString where =
+            directory.filePath(QStringLiteral("case-%1.conf").arg(static_cast<int>(kind)));
+        makeInPlaceOfTheFile(kind, where);
+        const FifoWatchdog watchdog(where);
+        testing::internal::CaptureStderr();
+        {
+            Defaults defaults(where);
+            EXPECT_FALSE(defaults.contains("vaultPath"));
+            defaults.setString("vaultPath", "/v");
+            defaults.setInteger("vaultHost", 1);
+            EXPECT_EQ(defaults.stringForKey("vaultPath"), "/v") << "kept while the program runs";
+            EXPECT_EQ(defaults.integerForKey("vaultHost"), 1);
+            defaults.synchronize();
+        }
+        EXPECT_FALSE(Defaults(where).contains("vaultPath")) << "nothing was kept in the file";
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(watchdog.fired()) << "the open blocked";
+        EXPECT_NE(said.find(QFile::encodeName(where).toStdString()), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "once per file: " << said;
+        // Left as it was: nothing written in its place.
+        const std::filesystem::path left = QFile::encodeName(where).toStdString();
+        const auto type = std::filesystem::symlink_status(left).type();
+        EXPECT_EQ(type, kind == NotAFile::Fifo        ? std::filesystem::file_type::fifo
+                        : kind == NotAFile::Directory ? std::filesystem::file_type::directory
+                                                      : std::filesystem::file_type::symlink);
+    }
+}
+
+TEST_F(DefaultsTest, ALinkToARegularFileIsReadAndAFileNotThereIsMadeOnWrite) {
+    writeFile("vaultPath=/linked\n");
+    const QString link = directory.filePath(QStringLiteral("link.conf"));
+    ASSERT_EQ(::symlink(QFile::encodeName(path()).constData(), QFile::encodeName(link).constData()),
+              0);
+    EXPECT_EQ(Defaults(link).stringForKey("vaultPath"), "/linked");
+
+    const QString fresh = directory.filePath(QStringLiteral("fresh/Vorrel.conf"));
+    {
+        Defaults defaults(fresh);
+        defaults.setString("vaultPath", "/fresh");
+        defaults.synchronize();
+    }
+    EXPECT_EQ(Defaults(fresh).stringForKey("vaultPath"), "/fresh");
+}
+
+// The application's own file as a FIFO (where the viewer reads its settings at start): the
+// defaults, at once.
+TEST_F(DefaultsTest, AFifoAsTheApplicationsFileDoesNotBlock) {
+    const QString organization = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    QCoreApplication::setOrganizationName(QStringLiteral("Vorrel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vorrel"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, directory.path());
+    ASSERT_TRUE(QDir(directory.path()).mkpath(QStringLiteral("Vorrel")));
+    const QString file = directory.filePath(QStringLiteral("Vorrel/Vorrel.conf"));
+    EXPECT_EQ(Defaults::applicationFileName(), file);
+    makeInPlaceOfTheFile(NotAFile::Fifo, file);
+    {
+        const FifoWatchdog watchdog(file);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Defaults().contains("vaultPath"));
+        EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(watchdog.fired()) << "the open blocked";
+    }
     QCoreApplication::setOrganizationName(organization);
     QCoreApplication::setApplicationName(application);
 }

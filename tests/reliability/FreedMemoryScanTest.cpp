@@ -1,0 +1,202 @@
+// Freed memory holds no secret: once the vault is locked, nothing a session showed (a card shown
+// but never revealed, three logins viewed, the card's Show as Text with everything selected) is
+// left anywhere in the process's writable memory, in UTF-8 (the decrypted payloads, our own
+// strings) or in UTF-16 (the widgets' texts).
+
+#include "app/MainViewController.h"
+#include "app/VaultViewController.h"
+#include "detail/UnsupportedViewController.h"
+#include "detail/VaultItemDetailViewController.h"
+#include "process/FreedMemoryWipe.h"
+#include "tests/reliability/AppSession.h"
+#include "tests/reliability/MemoryScan.h"
+#include "tests/reliability/SessionHome.h"
+#include "vault/ListedItem.h"
+
+#include <array>
+#include <cstdint>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <span>
+#include <string_view>
+#include <unistd.h>
+#include <variant>
+
+#include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QString>
+#include <QTest>
+
+namespace reliability {
+namespace {
+
+// The field values, masked at compile time: this test never holds them in clear.
+template <std::size_t N> consteval std::array<std::uint8_t, N - 1> masked(const char (&text)[N]) {
+    std::array<std::uint8_t, N - 1> bytes{};
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        bytes[i] =
+            static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^ MaskedSecret::mask);
+    }
+    return bytes;
+}
+constexpr auto cardNumber = masked("4716 0593 2285 7461");
+constexpr auto cardholder = masked("Quinlan Okonkwo-Blythe");
+constexpr auto cvv = masked("cvv-Zq81-73xV");
+constexpr auto pin = masked("pin-5529-7781-0043");
+constexpr auto cardNote = masked("ring the bank at 0800 7713 2291");
+constexpr auto username1 = masked("first.user@example.org");
+constexpr auto password1 = masked("pw1-Hx83-Kd92-Lq0");
+constexpr auto username2 = masked("second.user@example.org");
+constexpr auto password2 = masked("pw2-Tb47-Wm15-Rz6");
+constexpr auto username3 = masked("third.user@example.org");
+constexpr auto password3 = masked("pw3-Yc90-Nf28-Pj4");
+
+using Piece = std::variant<std::string_view, std::span<const std::uint8_t>>;
+
+// Writes the text pieces as they are and the masked ones unmasked, a byte at a time, so that no
+// buffer of this process holds a value in clear.
+bool writePieces(int file, std::initializer_list<Piece> pieces) {
+    for (const Piece& piece : pieces) {
+        if (const auto* text = std::get_if<std::string_view>(&piece)) {
+            if (write(file, text->data(), text->size()) != static_cast<ssize_t>(text->size())) {
+                return false;
+            }
+            continue;
+        }
+        for (const std::uint8_t byte : std::get<std::span<const std::uint8_t>>(piece)) {
+            const auto clear = static_cast<char>(byte ^ MaskedSecret::mask);
+            if (write(file, &clear, 1) != 1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool writeVault(const SessionHome& home) {
+    const std::string description = (home.path() / "description.json").string();
+    const int file = open(description.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0) {
+        return false;
+    }
+    const auto login = [](std::string_view title, std::span<const std::uint8_t> user,
+                          std::span<const std::uint8_t> password) {
+        return std::array<Piece, 7>{std::string_view(R"(, {"title": ")"),
+                                    title,
+                                    std::string_view(R"(", "payload": {"fields": [)"
+                                                     R"({"name": "username", "value": ")"),
+                                    user,
+                                    std::string_view(R"("}, {"name": "password", "value": ")"),
+                                    password,
+                                    std::string_view(R"("}]}})")};
+    };
+    bool written = writePieces(file, {R"({"seed": 29, "iterations": 2, "password": ")",
+                                      std::string_view(SessionHome::password), R"(", "items": [
+        {"type": "wallet.financial.CreditCard", "title": "Card", "payload": {"ccnum": ")",
+                                      cardNumber, R"(", "cvv": ")", cvv,
+                                      R"(", "sections": [{"name": "", "title": "", "fields": [
+            {"k": "string", "n": "cardholder", "t": "cardholder name", "v": ")",
+                                      cardholder, R"("},
+            {"k": "string", "n": "ccnum", "t": "number", "v": ")",
+                                      cardNumber, R"("},
+            {"k": "concealed", "n": "cvv", "t": "verification number", "v": ")",
+                                      cvv, R"("},
+            {"k": "concealed", "n": "pin", "t": "PIN", "v": ")",
+                                      pin, R"("}]}], "notesPlain": ")", cardNote, R"("}})"});
+    for (const auto& pieces :
+         {login("Login one", username1, password1), login("Login two", username2, password2),
+          login("Login three", username3, password3)}) {
+        for (const Piece& piece : pieces) {
+            written = written && writePieces(file, {piece});
+        }
+    }
+    written = writePieces(file, {"]}"}) && written;
+    written = close(file) == 0 && written;
+    const int status = QProcess::execute(
+        QStringLiteral(MAKE_VAULT_PROGRAM),
+        {QString::fromStdString(description), QString::fromStdString(home.vaultFolder().string())});
+    unlink(description.c_str());
+    return written && status == 0;
+}
+
+std::vector<MaskedSecret> fieldValues() {
+    const std::pair<const char*, std::span<const std::uint8_t>> values[] = {
+        {"card number", cardNumber},
+        {"cardholder", cardholder},
+        {"CVV", cvv},
+        {"PIN", pin},
+        {"card's note", cardNote},
+        {"first username", username1},
+        {"first password", password1},
+        {"second username", username2},
+        {"second password", password2},
+        {"third username", username3},
+        {"third password", password3}};
+    std::vector<MaskedSecret> secrets;
+    for (const auto& [name, value] : values) {
+        const MaskedSecret utf8(name, {value.begin(), value.end()});
+        secrets.push_back(utf8.asciiToUtf16());
+        secrets.push_back(utf8);
+    }
+    return secrets;
+}
+
+std::shared_ptr<ListedItem> itemTitled(const AppSession& session, std::string_view title) {
+    for (const auto& item : session.itemsShown()) {
+        if (item->title() == title) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+TEST(FreedMemoryScan, NoFieldValueOfAShownItemOutlivesTheLock) {
+    ASSERT_TRUE(FreedMemoryWipe::isActive());
+    const SessionHome home;
+    ASSERT_TRUE(writeVault(home));
+    AppSession session;
+    ASSERT_TRUE(session.confirmFoundVault());
+    ASSERT_TRUE(session.submitPassword(QString::fromLatin1(SessionHome::password)));
+    const std::vector<MaskedSecret> secrets = fieldValues();
+
+    // The card, shown and never revealed; then as text, everything selected.
+    ASSERT_TRUE(session.selectItem(itemTitled(session, "Card")));
+    VaultItemDetailViewController* detail = session.browser()->vaultItemDetailViewController();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_NE(detail->showAsTextButton(), nullptr);
+    detail->showAsTextButton()->click();
+    settle();
+    QPlainTextEdit* text = nullptr;
+    for (ViewController* child : detail->childViewControllers()) {
+        if (auto* pane = dynamic_cast<UnsupportedViewController*>(child)) {
+            text = pane->rawJSONScrollView();
+        }
+    }
+    ASSERT_NE(text, nullptr);
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    settle();
+    ASSERT_TRUE(text->textCursor().hasSelection());
+
+    for (const char* title : {"Login one", "Login two", "Login three"}) {
+        ASSERT_TRUE(session.selectItem(itemTitled(session, title)));
+        ASSERT_FALSE(session.shownText().isEmpty()) << title << " was not decrypted";
+    }
+    // Before the lock the scan finds what is on screen: a scan that misses it proves nothing.
+    EXPECT_FALSE(scanWritableMemory(secrets).findings.empty()) << "the scan misses live values";
+
+    session.root().lockVault();
+    settle();
+    QTest::qWait(200);
+    settle();
+    const MemoryScanResult scan = scanWritableMemory(secrets);
+    EXPECT_GT(scan.bytesScanned, std::size_t{1} << 20) << "the scan read nothing";
+    for (const MemoryFinding& finding : scan.findings) {
+        ADD_FAILURE() << "after the lock, the " << finding.secret << " is at 0x" << std::hex
+                      << finding.address << " in " << finding.mapping;
+    }
+}
+
+} // namespace
+} // namespace reliability
