@@ -63,7 +63,7 @@ TEST(KeePassXcImport, TheXmlExportImportsAndEveryEntryReadsBack) {
                      "keepassxc-cli show -s --all '" + database.string() + "' '" + entry + "'",
                      "db-pass\n");
     };
-    const auto login = show("Logins/Northwind Mail");
+    const auto login = show("Work/Northwind Mail");
     ASSERT_EQ(login.exitCode, 0) << login.text;
     for (const char* line :
          {"Title: Northwind Mail\n", "UserName: sam@example.com\n", "Password: p<&>\"ss,1\n",
@@ -71,20 +71,22 @@ TEST(KeePassXcImport, TheXmlExportImportsAndEveryEntryReadsBack) {
           "pin: 4242\n", "KP2A_URL: https://m.example.com\n"}) {
         EXPECT_NE(login.text.find(line), std::string::npos) << line << "\n" << login.text;
     }
-    const auto card = show("Credit Cards/Travel card");
+    const auto card = show("Travel card");
     EXPECT_NE(card.text.find("verification number: 321\n"), std::string::npos) << card.text;
     EXPECT_NE(card.text.find("number: 5555 4444\n"), std::string::npos) << card.text;
-    const auto energy = show("Logins/\u00d8rsted Energi");
+    const auto energy = show("\u00d8rsted Energi");
     EXPECT_NE(energy.text.find("Password: Vindm\u00f8lle\n"), std::string::npos) << energy.text;
-    const auto note = show("Secure Notes/Lock, \"bike\"");
+    const auto note = show("Lock, \"bike\"");
     EXPECT_NE(note.text.find("Notes: 4-1-7-9"), std::string::npos) << note.text;
-    EXPECT_EQ(show("Trash/Old login").exitCode, 0);
+    EXPECT_EQ(show("Recycle Bin/Old login").exitCode, 0);
 
     const auto listing =
         shell(fixture.home(), "keepassxc-cli ls -R -f '" + database.string() + "'", "db-pass\n");
     ASSERT_EQ(listing.exitCode, 0) << listing.text;
     EXPECT_EQ(listing.text.find("Deleted"), std::string::npos) << "no tombstone";
-    EXPECT_EQ(listing.text.find("Work"), std::string::npos) << "no folder item";
+    // The folder is a group, not an entry of its own.
+    EXPECT_NE(listing.text.find("Work/\nWork/Northwind Mail\n"), std::string::npos) << listing.text;
+    EXPECT_EQ(listing.text.find("\nWork\n"), std::string::npos) << "no folder item";
 }
 
 } // namespace
