@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ExportRecord.h"
 #include "cli/ItemMatcher.h"
+#include "cli/ListingOrder.h"
 #include "cli/OutputFile.h"
 #include "cli/PasswordReader.h"
 #include "cli/ShownFields.h"
@@ -20,8 +21,6 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <variant>
-
-#include <QString>
 
 namespace {
 
@@ -46,12 +45,8 @@ private:
     ExitCode list();
     ExitCode show();
     ExitCode exportItems();
-    // The items a person can see: every row but the tombstones of deleted items, in the vault's
-    // order.
-    Items visibleItems() const;
-    // The same sorted as the listing shows them: by type, then title as a person reads it
-    // (letter case folded), then title as it is, then the vault's order.
-    static Items sorted(Items items);
+    Items visibleItems() const { return ListingOrder::visible(m_items); }
+    static Items sorted(Items items) { return ListingOrder::sorted(std::move(items)); }
     static std::string line(const ListedItem& item);
     ExitCode severalFields(const std::string& title, const std::vector<const ShownField*>& chosen);
     std::string jsonOf(const ListedItem& item, bool trashed, const std::vector<ShownField>& fields);
@@ -175,45 +170,6 @@ ExitCode Program::openVault() {
     }
     return fail(ExitCode::DamagedVault,
                 "the key file of " + path + " (" + m_vault->keyFileName() + ") is damaged");
-}
-
-Items Program::visibleItems() const {
-    Items items;
-    for (const auto& item : m_items) {
-        if (item->type() != tombstoneType) {
-            items.push_back(item);
-        }
-    }
-    return items;
-}
-
-Items Program::sorted(Items items) {
-    struct Keyed {
-        QString folded;
-        std::shared_ptr<ListedItem> item;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(items.size());
-    for (auto& item : items) {
-        const std::string_view title = item->title();
-        keyed.push_back(
-            {QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())).toCaseFolded(),
-             std::move(item)});
-    }
-    std::ranges::stable_sort(keyed, [](const Keyed& left, const Keyed& right) {
-        if (left.item->type() != right.item->type()) {
-            return left.item->type() < right.item->type();
-        }
-        if (const int order = left.folded.compare(right.folded); order != 0) {
-            return order < 0;
-        }
-        return left.item->title() < right.item->title();
-    });
-    items.clear();
-    for (Keyed& each : keyed) {
-        items.push_back(std::move(each.item));
-    }
-    return items;
 }
 
 std::string Program::line(const ListedItem& item) {
