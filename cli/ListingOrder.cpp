@@ -20,31 +20,40 @@ ListingOrder::Items ListingOrder::visible(const Items& items) {
 }
 
 ListingOrder::Items ListingOrder::sorted(Items items) {
-    // Each title folded once, not in every comparison.
+    // Each title folded once, and what the comparisons read kept beside it, not in the items.
     struct Keyed {
+        std::string_view type;
         QString folded;
-        std::shared_ptr<ListedItem> item;
+        std::string_view title;
+        std::size_t position;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(items.size());
-    for (auto& item : items) {
-        const std::string_view title = item->title();
+    for (std::size_t position = 0; position < items.size(); ++position) {
+        const ListedItem& item = *items[position];
+        const std::string_view title = item.title();
         keyed.push_back(
-            {QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())).toCaseFolded(),
-             std::move(item)});
+            {item.type(),
+             QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())).toCaseFolded(),
+             title, position});
     }
-    std::ranges::stable_sort(keyed, [](const Keyed& left, const Keyed& right) {
-        if (left.item->type() != right.item->type()) {
-            return left.item->type() < right.item->type();
+    // The position breaks the last ties, so a plain sort keeps the vault's order.
+    std::ranges::sort(keyed, [](const Keyed& left, const Keyed& right) {
+        if (left.type != right.type) {
+            return left.type < right.type;
         }
         if (const int order = left.folded.compare(right.folded); order != 0) {
             return order < 0;
         }
-        return left.item->title() < right.item->title();
+        if (left.title != right.title) {
+            return left.title < right.title;
+        }
+        return left.position < right.position;
     });
-    items.clear();
-    for (Keyed& each : keyed) {
-        items.push_back(std::move(each.item));
+    Items ordered;
+    ordered.reserve(items.size());
+    for (const Keyed& each : keyed) {
+        ordered.push_back(std::move(items[each.position]));
     }
-    return items;
+    return ordered;
 }

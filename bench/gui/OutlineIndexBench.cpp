@@ -82,7 +82,7 @@ void loadContentsAddItems(benchmark::State& state) {
             state.SkipWithError("no outline scene, or loadContents failed");
             break;
         }
-        scene.outline->addItems(vault->items());
+        scene.outline->addItems(vault->listedItems());
     }
     if (scene.outline != nullptr && !showsEveryItem(*scene.outline, rows(state))) {
         state.SkipWithError("the outline does not show every item expanded");
@@ -104,7 +104,7 @@ void addItems(benchmark::State& state) {
             state.SkipWithError("no outline scene, or loadContents failed");
             break;
         }
-        scene.outline->addItems(vault->items());
+        scene.outline->addItems(vault->listedItems());
     }
     if (scene.outline != nullptr && !showsEveryItem(*scene.outline, rows(state))) {
         state.SkipWithError("the outline does not show every item expanded");
@@ -127,7 +127,7 @@ void addItemsWithoutView(benchmark::State& state) {
             state.SkipWithError("loadContents failed");
             break;
         }
-        outline->addItems(vault->items());
+        outline->addItems(vault->listedItems());
         benchmark::DoNotOptimize(outline->items());
     }
     state.counters["rows"] = static_cast<double>(rows(state));

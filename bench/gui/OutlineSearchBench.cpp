@@ -47,7 +47,7 @@ ShownOutline shownOutline(std::size_t rows) {
     QWidget* view = shown.controller->view();
     view->resize(320, 640);
     view->show();
-    shown.outline->addItems(shown.vault->items());
+    shown.outline->addItems(shown.vault->listedItems());
     QApplication::processEvents();
     return shown;
 }

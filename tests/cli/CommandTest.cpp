@@ -136,6 +136,54 @@ TEST(CliCommands, ListPrintsTypeTitleAndLocationOfEveryItemButTombstones) {
               }));
 }
 
+TEST(CliCommands, ListSortsTitlesAsAPersonReadsThemThenInTheVaultsOrder) {
+    nlohmann::json description = clitest::sampleDescription();
+    auto& items = description["items"];
+    items.clear();
+    // Two items of one title: the vault's order (their identifiers) decides.
+    for (const auto& [identifier, title] : std::vector<std::pair<std::string, std::string>>{
+             {"B0000000000000000000000000000001", "Wired"},
+             {"B0000000000000000000000000000002", "ebay"},
+             {"B0000000000000000000000000000003", "Zed"},
+             {"B0000000000000000000000000000004", "eBay"},
+             {"B0000000000000000000000000000005", "Wired"}}) {
+        items.push_back({{"identifier", identifier},
+                         {"type", "passwords.Password"},
+                         {"title", title},
+                         {"payload", {{"password", identifier}}}});
+    }
+    CliVault fixture(description);
+    const auto result = run(withVault(fixture, {"list"}), typed, fixture.home(), fixture.home());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(lines(result.out), (std::vector<std::string>{
+                                     "passwords.Password\teBay\t",
+                                     "passwords.Password\tebay\t",
+                                     "passwords.Password\tWired\t",
+                                     "passwords.Password\tWired\t",
+                                     "passwords.Password\tZed\t",
+                                 }));
+    const auto wired = run(withVault(fixture, {"show", "wired", "--field", "password"}), typed,
+                           fixture.home(), fixture.home());
+    EXPECT_EQ(wired.exitCode, 7);
+    EXPECT_NE(wired.err.find("B0000000000000000000000000000001\tpasswords.Password\tWired\t\n"
+                             "B0000000000000000000000000000005\tpasswords.Password\tWired\t\n"),
+              std::string::npos)
+        << "every candidate, in the vault's order" << wired.err;
+}
+
+TEST(CliCommands, SeveralFieldsOfOneLabelAreListedBySection) {
+    CliVault fixture;
+    const auto result = run(withVault(fixture, {"show", "Northwind Mail", "--field", "website"}),
+                            typed, fixture.home(), fixture.home());
+    EXPECT_EQ(result.exitCode, 7);
+    EXPECT_TRUE(result.out.empty());
+    const auto listed = lines(result.err);
+    ASSERT_EQ(listed.size(), 3U) << result.err;
+    EXPECT_EQ(listed[1].find("  "), 0U) << result.err;
+    EXPECT_NE(listed[1].find(": website"), std::string::npos) << result.err;
+    EXPECT_NE(listed[2].find(": website"), std::string::npos) << result.err;
+}
+
 TEST(CliCommands, APipedPasswordMayEndInCrLfOrNoLineEndAtAll) {
     CliVault fixture;
     for (const std::string& input :

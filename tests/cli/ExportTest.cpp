@@ -275,6 +275,9 @@ TEST(CliExport, AnUnreadableItemIsNamedAndLeftOutAndTheExitSaysSo) {
               std::string::npos)
         << result.err;
     EXPECT_EQ(clitest::readCsv(slurp(file)).size(), 7U);
+    EXPECT_NE(result.err.find("wrote 7 items to"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("1 item could not be read and is missing from"), std::string::npos)
+        << result.err;
 }
 
 } // namespace
