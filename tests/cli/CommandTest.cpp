@@ -33,9 +33,10 @@ TEST(CliCommands, HelpNamesEveryCommandAndExitCodeAndVersionIsTheProjects) {
     testsupport::TempDir home;
     const auto help = run({"--help"}, "", home.path(), home.path());
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"list [PATTERN]", "show TITLE-OR-IDENTIFIER", "--field LABEL",
-                             "--json", "--reveal", "--format FORMAT", "--output FILE", "--force",
-                             "keepass-xml", "csv", "bitwarden-json", "--vault PATH"}) {
+    for (const char* text :
+         {"list [PATTERN]", "show TITLE-OR-IDENTIFIER", "--field LABEL", "--json", "--reveal",
+          "--format FORMAT", "--output FILE", "--force", "keepass-xml", "csv", "bitwarden-json",
+          "--vault PATH", "csv keeps the current password only", "FILE \"-\" is standard output"}) {
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
     }
     for (int code = 0; code <= 8; ++code) {
