@@ -17,6 +17,30 @@ namespace {
 
 constexpr std::size_t kRowLength = 4;
 
+// What the item file keeps unencrypted beside the details: "openContents" holds a favourite's
+// position ("faveIndex", a number; the item file repeats it at its top level) and the tags.
+void readOpenContents(const nlohmann::json& file, DecryptedItem& item) {
+    const auto isPosition = [](const nlohmann::json& object) {
+        const auto found = object.find("faveIndex");
+        return found != object.end() && found->is_number();
+    };
+    item.favourite = isPosition(file);
+    const auto open = file.find("openContents");
+    if (open == file.end() || !open->is_object()) {
+        return;
+    }
+    item.favourite = item.favourite || isPosition(*open);
+    const auto tags = open->find("tags");
+    if (tags == open->end() || !tags->is_array()) {
+        return;
+    }
+    for (const nlohmann::json& tag : *tags) {
+        if (tag.is_string() && !tag.get_ref<const std::string&>().empty()) {
+            item.tags.push_back(tag.get<std::string>());
+        }
+    }
+}
+
 } // namespace
 
 VaultItem::VaultItem(Token, std::weak_ptr<Vault> vault, std::string identifier, std::string type,
@@ -204,5 +228,6 @@ std::expected<DecryptedItem, ItemReadError> VaultItem::decrypt() const {
         trashed != read->end() && trashed->is_boolean()) {
         item.trashed = trashed->get<bool>();
     }
+    readOpenContents(*read, item);
     return item;
 }

@@ -74,7 +74,20 @@ json identityOf(const ExportRecord& record, std::vector<ExportRecord::Field>& fi
     const bool hadAddress = !take(fields, {"address"}).empty();
     const bool flatAddress = !take(fields, {"address1"}).empty();
     if (hadAddress || flatAddress) {
-        identity["address1"] = textOrNull(record.address.street);
+        // A street of several lines: the first is address1, the second address2, the rest
+        // address3.
+        std::array<std::string, 3> lines;
+        std::size_t line = 0;
+        for (const char letter : record.address.street) {
+            if (letter == '\n' && line + 1 < lines.size()) {
+                ++line;
+            } else if (letter != '\r') {
+                lines[line] += letter;
+            }
+        }
+        identity["address1"] = textOrNull(lines[0]);
+        identity["address2"] = textOrNull(lines[1]);
+        identity["address3"] = textOrNull(lines[2]);
         identity["city"] = textOrNull(record.address.city);
         identity["state"] = textOrNull(record.address.state);
         identity["postalCode"] = textOrNull(record.address.zip);
@@ -86,12 +99,11 @@ json identityOf(const ExportRecord& record, std::vector<ExportRecord::Field>& fi
             take(fields, {"country"});
         }
     } else {
-        for (const char* key : {"address1", "city", "state", "postalCode", "country"}) {
+        for (const char* key :
+             {"address1", "address2", "address3", "city", "state", "postalCode", "country"}) {
             identity[key] = nullptr;
         }
     }
-    identity["address2"] = nullptr;
-    identity["address3"] = nullptr;
     identity["company"] = textOrNull(take(fields, {"company"}));
     identity["email"] = textOrNull(take(fields, {"email"}));
     identity["phone"] =
@@ -166,19 +178,28 @@ std::string BitwardenJsonExporter::brandOf(const std::string& vaultBrand) {
     return found == brands.end() ? std::string("Other") : found->second;
 }
 
-json BitwardenJsonExporter::document(const std::vector<ExportRecord>& records) {
+json BitwardenJsonExporter::document(const std::vector<ExportRecord>& records,
+                                     const std::vector<ExportRecord::FolderPath>& vaultFolders) {
     json folders = json::array();
     std::map<std::string, std::string> folderIds;
-    const auto folderId = [&](const std::string& name) -> json {
-        if (name.empty()) {
-            return nullptr;
+    // Bitwarden nests a folder named "Personal/Health" in "Personal"; every level is listed, so
+    // that a folder holding only folders is kept.
+    const auto folderId = [&](const ExportRecord::FolderPath& path) -> json {
+        std::string name;
+        std::string id;
+        for (const std::string& title : path) {
+            name += name.empty() ? title : "/" + title;
+            auto [at, added] = folderIds.try_emplace(name, guidOf("folder\n" + name));
+            if (added) {
+                folders.push_back({{"id", at->second}, {"name", name}});
+            }
+            id = at->second;
         }
-        auto [at, added] = folderIds.try_emplace(name, guidOf("folder\n" + name));
-        if (added) {
-            folders.push_back({{"id", at->second}, {"name", name}});
-        }
-        return at->second;
+        return id.empty() ? json(nullptr) : json(id);
     };
+    for (const ExportRecord::FolderPath& path : vaultFolders) {
+        folderId(path);
+    }
 
     json items = json::array();
     for (const ExportRecord& record : records) {
@@ -186,10 +207,13 @@ json BitwardenJsonExporter::document(const std::vector<ExportRecord>& records) {
         json item = json::object();
         item["id"] = guidOf(record.identifier);
         item["organizationId"] = nullptr;
-        item["folderId"] = folderId(record.trashed ? std::string("Trash") : record.folder);
+        // Bitwarden's importer makes every item a live one: a trashed item goes to a folder
+        // "Trash" and keeps the path it was filed under in a custom field.
+        item["folderId"] =
+            folderId(record.trashed ? ExportRecord::FolderPath{trashFolder} : record.folderPath);
         item["reprompt"] = 0;
         item["name"] = record.title;
-        item["favorite"] = false;
+        item["favorite"] = record.favourite;
         switch (record.kind) {
         case ExportRecord::Kind::Login:
             item["type"] = 1;
@@ -231,6 +255,21 @@ json BitwardenJsonExporter::document(const std::vector<ExportRecord>& records) {
             }
             fields.insert(fields.begin(), leading.begin(), leading.end());
         }
+        // What Bitwarden has no place for: the vault's type where its own types do not name it,
+        // the tags, and where a trashed item was filed.
+        if (record.kind == ExportRecord::Kind::Other) {
+            fields.push_back({"", "item type", record.typeName, false});
+        }
+        if (!record.tags.empty()) {
+            std::string tags;
+            for (const std::string& tag : record.tags) {
+                tags += tags.empty() ? tag : ", " + tag;
+            }
+            fields.push_back({"", "tags", tags, false});
+        }
+        if (record.trashed && !record.folder.empty()) {
+            fields.push_back({"", "folder", record.folder, false});
+        }
         item["notes"] = textOrNull(record.notes);
         json custom = json::array();
         for (const ExportRecord::Field& field : fields) {
@@ -259,8 +298,9 @@ json BitwardenJsonExporter::document(const std::vector<ExportRecord>& records) {
     return {{"encrypted", false}, {"folders", folders}, {"items", items}};
 }
 
-std::string BitwardenJsonExporter::write(const std::vector<ExportRecord>& records) {
-    json whole = document(records);
+std::string BitwardenJsonExporter::write(const std::vector<ExportRecord>& records,
+                                         const std::vector<ExportRecord::FolderPath>& folders) {
+    json whole = document(records, folders);
     std::string text = whole.dump(2);
     text += '\n';
     wipeJson(whole);

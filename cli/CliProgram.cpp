@@ -3,10 +3,12 @@
 #include "cli/CommandLine.h"
 #include "cli/ExportRecord.h"
 #include "cli/ItemMatcher.h"
+#include "cli/ListingOrder.h"
 #include "cli/OutputFile.h"
 #include "cli/PasswordReader.h"
 #include "cli/ShownFields.h"
 #include "cli/VaultLocator.h"
+#include "content/FolderTree.h"
 #include "content/ItemTypes.h"
 #include "content/SecretWipe.h"
 #include "formats/VaultFormats.h"
@@ -39,12 +41,15 @@ private:
         return code;
     }
     ExitCode openVault();
+    bool toStandardOutput() const { return m_line.output && *m_line.output == "-"; }
     ExitCode list();
     ExitCode show();
     ExitCode exportItems();
-    // The items a person can see: every row but the tombstones of deleted items.
-    Items visibleItems() const;
+    Items visibleItems() const { return ListingOrder::visible(m_items); }
+    static Items sorted(Items items) { return ListingOrder::sorted(std::move(items)); }
     static std::string line(const ListedItem& item);
+    ExitCode severalFields(const std::string& title, const std::vector<const ShownField*>& chosen);
+    std::string jsonOf(const ListedItem& item, bool trashed, const std::vector<ShownField>& fields);
 
     const CommandLine& m_line;
     CliProgram::Environment& m_env;
@@ -57,6 +62,11 @@ std::string oneLine(std::string text) {
     std::ranges::replace_if(
         text, [](char letter) { return letter == '\t' || letter == '\n' || letter == '\r'; }, ' ');
     return text;
+}
+
+// "1 item", "2 items".
+std::string counted(std::size_t count, const char* one, const char* several) {
+    return std::to_string(count) + " " + (count == 1 ? one : several);
 }
 
 std::string folderName(const std::string& path) {
@@ -73,7 +83,7 @@ std::string folderName(const std::string& path) {
 ExitCode Program::run() {
     if (m_line.command == CommandLine::Command::Export) {
         // Refused outputs are refused before the password is asked for.
-        if (!m_line.force) {
+        if (!m_line.force && !toStandardOutput()) {
             struct stat existing {};
             if (::lstat(m_line.output->c_str(), &existing) == 0) {
                 return fail(ExitCode::OutputRefused,
@@ -101,9 +111,22 @@ ExitCode Program::openVault() {
     VaultReader::Host host = VaultReader::Host::LocalFolder;
     if (m_line.vaultPath) {
         path = *m_line.vaultPath;
-    } else if (const auto located = VaultLocator::locate(m_env.home)) {
-        path = located->path;
-        host = located->host;
+    } else if (const VaultLocator::Search search = VaultLocator::locate(m_env.home);
+               search.located) {
+        if (!search.missingRemembered.empty()) {
+            m_env.err << programName << ": the vault that "
+                      << VaultLocator::settingsPath(m_env.home) << " remembers ("
+                      << search.missingRemembered << ") is gone; using " << search.located->path
+                      << "\n";
+        }
+        path = search.located->path;
+        host = search.located->host;
+    } else if (!search.missingRemembered.empty()) {
+        return fail(ExitCode::NoVault,
+                    "the vault that " + VaultLocator::settingsPath(m_env.home) + " remembers (" +
+                        search.missingRemembered +
+                        ") is gone, and none is in ~/Dropbox/Apps/1Password; name its folder "
+                        "with --vault PATH");
     } else {
         return fail(ExitCode::NoVault,
                     "no vault found in ~/Dropbox/Apps/1Password and none remembered by the "
@@ -118,7 +141,7 @@ ExitCode Program::openVault() {
         return fail(ExitCode::NoVault,
                     path + " is no agile-keychain vault: it has no " + m_vault->keyFileName());
     }
-    if (m_line.command == CommandLine::Command::Export &&
+    if (m_line.command == CommandLine::Command::Export && !toStandardOutput() &&
         OutputFile::isInside(*m_line.output, path)) {
         return fail(ExitCode::OutputRefused, "the export file may not lie inside the vault folder");
     }
@@ -149,31 +172,21 @@ ExitCode Program::openVault() {
                 "the key file of " + path + " (" + m_vault->keyFileName() + ") is damaged");
 }
 
-Items Program::visibleItems() const {
-    Items items;
-    for (const auto& item : m_items) {
-        if (item->type() != tombstoneType) {
-            items.push_back(item);
-        }
-    }
-    std::ranges::stable_sort(items, [](const auto& left, const auto& right) {
-        return std::pair(left->type(), left->title()) < std::pair(right->type(), right->title());
-    });
-    return items;
-}
-
 std::string Program::line(const ListedItem& item) {
     std::string text(item.type());
     text += '\t';
     text += oneLine(std::string(item.title()));
     text += '\t';
     text += oneLine(std::string(item.urlString()));
+    if (item.trashed()) {
+        text += "\ttrashed";
+    }
     text += '\n';
     return text;
 }
 
 ExitCode Program::list() {
-    const Items found = ItemMatcher::matching(visibleItems(), m_line.argument.value_or(""));
+    const Items found = sorted(ItemMatcher::matching(visibleItems(), m_line.argument.value_or("")));
     for (const auto& item : found) {
         m_env.out << line(*item);
     }
@@ -184,14 +197,15 @@ ExitCode Program::list() {
 }
 
 ExitCode Program::show() {
+    // Found by its identifier, the item is found without sorting them all.
     const Items found = ItemMatcher::named(visibleItems(), *m_line.argument);
     if (found.empty()) {
         return fail(ExitCode::NotFound, "no item matches \"" + *m_line.argument + "\"");
     }
     if (found.size() > 1) {
-        m_env.err << programName << ": several items match \"" << *m_line.argument
-                  << "\"; name one by its identifier or whole title:\n";
-        for (const auto& item : found) {
+        m_env.err << programName << ": " << found.size() << " items match \"" << *m_line.argument
+                  << "\"; name one by its identifier:\n";
+        for (const auto& item : sorted(found)) {
             m_env.err << item->identifier() << "\t" << line(*item);
         }
         return ExitCode::SeveralMatches;
@@ -201,10 +215,14 @@ ExitCode Program::show() {
     if (isFolderType(item.type()) && !m_line.json && !m_line.field) {
         // A folder holds nothing of its own: it shows the items filed in it.
         m_env.out << item.title() << "\n" << item.type() << "\n\n";
-        for (const auto& filed : visibleItems()) {
-            if (filed->folderIdentifier() == item.identifier()) {
-                m_env.out << line(*filed);
+        Items filed;
+        for (const auto& each : visibleItems()) {
+            if (each->folderIdentifier() == item.identifier()) {
+                filed.push_back(each);
             }
+        }
+        for (const auto& each : sorted(std::move(filed))) {
+            m_env.out << line(*each);
         }
         return ExitCode::Success;
     }
@@ -215,49 +233,92 @@ ExitCode Program::show() {
                                            ") cannot be read or decrypted");
     }
     nlohmann::json& payload = decrypted->details;
+    const bool trashed = item.trashed() || decrypted->trashed.value_or(false);
     ExitCode code = ExitCode::Success;
+    std::vector<ShownField> fields = ShownField::of(item, payload);
     if (m_line.json) {
-        std::string text = payload.dump(2);
+        std::string text = jsonOf(item, trashed, fields);
         m_env.out << text << "\n";
         wipeSecret(text);
-    } else {
-        std::vector<ShownField> fields = ShownField::of(item, payload);
-        if (m_line.field) {
-            std::vector<const ShownField*> chosen;
-            for (const ShownField& field : fields) {
-                if (ItemMatcher::sameFolded(field.label, *m_line.field)) {
-                    chosen.push_back(&field);
-                }
+    } else if (m_line.field) {
+        std::vector<const ShownField*> chosen;
+        for (const ShownField& field : fields) {
+            if (ItemMatcher::sameFolded(field.label, *m_line.field)) {
+                chosen.push_back(&field);
             }
-            if (chosen.empty()) {
-                code = fail(ExitCode::NotFound,
-                            "\"" + title + "\" has no field labelled \"" + *m_line.field + "\"");
-            } else if (chosen.size() > 1) {
-                code = fail(ExitCode::SeveralMatches,
-                            "\"" + title + "\" has " + std::to_string(chosen.size()) +
-                                " fields labelled \"" + *m_line.field + "\"");
-            } else {
-                m_env.out << chosen.front()->value << "\n";
-            }
+        }
+        if (chosen.empty()) {
+            code = fail(ExitCode::NotFound,
+                        "\"" + title + "\" has no field labelled \"" + *m_line.field + "\"");
+        } else if (chosen.size() > 1) {
+            code = severalFields(title, chosen);
         } else {
-            std::string text = ShownField::text(item, fields, m_line.reveal);
-            m_env.out << text;
-            wipeSecret(text);
+            m_env.out << chosen.front()->value << "\n";
         }
-        for (ShownField& field : fields) {
-            wipeSecret(field.value);
+    } else {
+        std::string text = ShownField::text(item, fields, m_line.reveal);
+        if (trashed) {
+            // Below the title and type.
+            std::size_t second = text.find('\n');
+            second = second == std::string::npos ? second : text.find('\n', second + 1);
+            if (second != std::string::npos) {
+                text.insert(second + 1, "in the trash\n");
+            }
         }
+        m_env.out << text;
+        wipeSecret(text);
+    }
+    for (ShownField& field : fields) {
+        wipeSecret(field.value);
     }
     m_env.out.flush();
     wipeJson(payload);
     return code;
 }
 
+ExitCode Program::severalFields(const std::string& title,
+                                const std::vector<const ShownField*>& chosen) {
+    m_env.err << programName << ": \"" << title << "\" has " << chosen.size()
+              << " fields labelled \"" << *m_line.field
+              << "\"; --field cannot tell them apart, show prints them all:\n";
+    for (const ShownField* field : chosen) {
+        m_env.err << "  " << (field->section.empty() ? std::string("(no section)") : field->section)
+                  << ": " << field->label << "\n";
+    }
+    return ExitCode::SeveralMatches;
+}
+
+std::string Program::jsonOf(const ListedItem& item, bool trashed,
+                            const std::vector<ShownField>& fields) {
+    nlohmann::json shown = nlohmann::json::array();
+    for (const ShownField& field : fields) {
+        shown.push_back({{"section", field.section},
+                         {"label", field.label},
+                         {"value", field.concealed && !m_line.reveal ? std::string(ShownField::dots)
+                                                                     : field.value},
+                         {"concealed", field.concealed}});
+    }
+    const FolderTree folders(m_items);
+    const std::string folder = folders.joinedPathOf(item.folderIdentifier(), "/");
+    nlohmann::json whole = {
+        {"identifier", std::string(item.identifier())},
+        {"title", std::string(item.title())},
+        {"type", std::string(item.type())},
+        {"folder", folder.empty() ? nlohmann::json(nullptr) : nlohmann::json(folder)},
+        {"trashed", trashed},
+        {"fields", std::move(shown)},
+    };
+    std::string text = whole.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    wipeJson(whole);
+    return text;
+}
+
 ExitCode Program::exportItems() {
-    std::map<std::string, std::string, std::less<>> folders;
+    const FolderTree folders(m_items);
+    std::vector<ExportRecord::FolderPath> folderPaths;
     for (const auto& item : m_items) {
-        if (isFolderType(item->type())) {
-            folders.insert_or_assign(std::string(item->identifier()), std::string(item->title()));
+        if (item->type() == regularFolderType) {
+            folderPaths.push_back(folders.pathOf(item->identifier()));
         }
     }
     std::vector<ExportRecord> records;
@@ -273,17 +334,25 @@ ExitCode Program::exportItems() {
                       << item->identifier() << ") cannot be read or decrypted: left out\n";
             continue;
         }
-        const auto folder = folders.find(item->folderIdentifier());
-        records.push_back(
-            ExportRecord::from(*item, *decrypted, folder == folders.end() ? "" : folder->second));
+        records.push_back(ExportRecord::from(*item, *decrypted, folders));
         wipeJson(decrypted->details);
     }
-    std::string text = m_line.format->write(records, folderName(m_vault->path()));
-    const auto written = OutputFile::write(*m_line.output, text, m_vault->path(), m_line.force);
+    std::string text = m_line.format->write(records, folderPaths, folderName(m_vault->path()));
+    std::expected<void, OutputFile::Error> written;
+    if (toStandardOutput()) {
+        m_env.out << text;
+        m_env.out.flush();
+        if (!m_env.out) {
+            written = std::unexpected(OutputFile::Error::WriteFailed);
+        }
+    } else {
+        written = OutputFile::write(*m_line.output, text, m_vault->path(), m_line.force);
+    }
     wipeSecret(text);
     for (ExportRecord& record : records) {
         record.wipe();
     }
+    const std::string where = toStandardOutput() ? "standard output" : *m_line.output;
     if (!written) {
         switch (written.error()) {
         case OutputFile::Error::Exists:
@@ -296,16 +365,18 @@ ExitCode Program::exportItems() {
             return fail(ExitCode::OutputRefused,
                         *m_line.output + " is no regular file; it is not replaced");
         case OutputFile::Error::WriteFailed:
-            return fail(ExitCode::Failure, *m_line.output + " cannot be written");
+            return fail(ExitCode::Failure, where + " cannot be written");
         }
     }
-    m_env.err << programName << ": wrote " << records.size() << " items to " << *m_line.output
+    m_env.err << programName << ": wrote " << counted(records.size(), "item", "items") << " to "
+              << where
               << ". WARNING: the file holds every password and secret of the vault in clear "
                  "text, readable by anyone who can read the file; import it, then delete it.\n";
     if (unreadable > 0) {
-        return fail(ExitCode::Failure, std::to_string(unreadable) +
-                                           " items could not be read and are missing from " +
-                                           *m_line.output);
+        return fail(ExitCode::Failure,
+                    unreadable == 1 ? "1 item could not be read and is missing from " + where
+                                    : std::to_string(unreadable) +
+                                          " items could not be read and are missing from " + where);
     }
     return ExitCode::Success;
 }

@@ -1,9 +1,11 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -65,6 +67,7 @@ std::expected<QStringList, std::string>
 checkedArguments(const std::vector<std::string>& arguments) {
     QStringList checked{QStringLiteral("vorrel-cli")};
     bool optionsEnded = false;
+    std::vector<const OptionSpec*> valuesGiven;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -100,6 +103,14 @@ checkedArguments(const std::vector<std::string>& arguments) {
             }
             attached = arguments[++index];
             checked.append(latin1(*attached));
+        }
+        // The parser would take the last of two values; which one was meant is not known.
+        if (std::ranges::find(valuesGiven, spec) != valuesGiven.end()) {
+            return std::unexpected(name + " is given twice");
+        }
+        valuesGiven.push_back(spec);
+        if (attached->empty() && (name == "--vault" || name == "--output")) {
+            return std::unexpected(name + " needs a value, not an empty one");
         }
         if (name == "--format" && findExportFormat(*attached) == nullptr) {
             return std::unexpected("unknown format \"" + *attached + "\" (" + exportFormatNames() +
@@ -234,18 +245,27 @@ a terminal (one line). It is never taken from an argument.
 
 Commands:
   list [PATTERN]           one line per item: type, title, location (tab
-                           separated); PATTERN keeps the items whose title or
+                           separated), and "trashed" for an item in the
+                           trash; sorted by type, then title ignoring letter
+                           case. PATTERN keeps the items whose title or
                            location contains it, ignoring letter case
-  show TITLE-OR-IDENTIFIER the item's fields, concealed values as dots
+  show TITLE-OR-IDENTIFIER the item's fields, concealed values as dots; an
+                           identifier may be given in any letter case
       --reveal             show concealed values
       --field LABEL        print only that field's value and a newline
-      --json               print the decrypted item as JSON
+      --json               print the item as JSON: identifier, title, type,
+                           folder path, trashed and its fields (concealed
+                           values as dots unless --reveal)
   export --format FORMAT --output FILE
                            every item (not folders or deleted items) in a
                            file for another password manager; FORMAT is
-                           keepass-xml, csv or bitwarden-json. FILE is made
-                           readable by you alone and holds every secret in
-                           clear: delete it once imported.
+                           keepass-xml, csv or bitwarden-json. The vault's
+                           folders, favourites, tags and trash go along;
+                           keepass-xml and bitwarden-json keep earlier
+                           passwords, csv keeps the current password only.
+                           FILE is made readable by you alone and holds
+                           every secret in clear: delete it once imported.
+                           FILE "-" is standard output.
       --force              replace FILE if it exists
 
 Options:

@@ -10,16 +10,20 @@ namespace {
 
 const std::array<ExportFormat, 3> formats{{
     {"keepass-xml",
-     [](const std::vector<ExportRecord>& records, const std::string& vaultName) {
-         return KeePassXmlExporter::write(records, vaultName);
+     [](const std::vector<ExportRecord>& records,
+        const std::vector<ExportRecord::FolderPath>& folders, const std::string& vaultName) {
+         return KeePassXmlExporter::write(records, folders, vaultName);
      }},
     {"csv",
-     [](const std::vector<ExportRecord>& records, const std::string& /*vaultName*/) {
+     [](const std::vector<ExportRecord>& records,
+        const std::vector<ExportRecord::FolderPath>& /*folders*/,
+        const std::string& /*vaultName*/) {
          return CsvExporter::write(records);
      }},
     {"bitwarden-json",
-     [](const std::vector<ExportRecord>& records, const std::string& /*vaultName*/) {
-         return BitwardenJsonExporter::write(records);
+     [](const std::vector<ExportRecord>& records,
+        const std::vector<ExportRecord::FolderPath>& folders, const std::string& /*vaultName*/) {
+         return BitwardenJsonExporter::write(records, folders);
      }},
 }};
 

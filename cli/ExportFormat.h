@@ -12,8 +12,12 @@
 // from there.
 struct ExportFormat {
     std::string_view name;
-    // The whole file for `records`; `vaultName` names the vault where a format keeps a name.
-    std::string (*write)(const std::vector<ExportRecord>& records, const std::string& vaultName);
+    // The whole file for `records`; `folders` are the paths of every folder of the vault, in
+    // its order (a folder without items is kept too); `vaultName` names the vault where a format
+    // keeps a name.
+    std::string (*write)(const std::vector<ExportRecord>& records,
+                         const std::vector<ExportRecord::FolderPath>& folders,
+                         const std::string& vaultName);
 };
 
 // In the order --help names them.

@@ -1,5 +1,6 @@
 #include "cli/ExportRecord.h"
 
+#include "content/FolderTree.h"
 #include "content/ItemContent.h"
 #include "content/ItemTypes.h"
 #include "content/SecretWipe.h"
@@ -84,23 +85,27 @@ bool ExportRecord::isExported(std::string_view type) {
     return type != tombstoneType && !isFolderType(type);
 }
 
-std::string ExportRecord::groupName(std::string_view type) {
+std::string ExportRecord::typeNameOf(std::string_view type) {
     if (const ItemType* known = findItemType(type)) {
-        return known->pluralName;
+        return known->singularName;
     }
     return type.empty() ? std::string("Other") : std::string(type);
 }
 
 ExportRecord ExportRecord::from(const ListedItem& item, const DecryptedItem& decrypted,
-                                const std::string& folder) {
+                                const FolderTree& folders) {
     ExportRecord record;
     record.identifier = item.identifier();
     record.type = item.type();
+    record.typeName = typeNameOf(item.type());
     record.kind = kindOf(item.type());
     record.title = item.title();
-    record.folder = folder;
-    record.trashed = decrypted.trashed.value_or(false);
-    record.group = record.trashed ? "Trash" : groupName(item.type());
+    record.folderPath = folders.pathOf(item.folderIdentifier());
+    record.folder = folders.joinedPathOf(item.folderIdentifier(), "/");
+    // The index and the item file may each mark it; either one puts it in the trash.
+    record.trashed = decrypted.trashed.value_or(false) || item.trashed();
+    record.favourite = decrypted.favourite;
+    record.tags = decrypted.tags;
     record.createdAt = secondsOf(decrypted.createdAt);
     record.updatedAt = secondsOf(decrypted.updatedAt);
     const nlohmann::json& payload = decrypted.details;

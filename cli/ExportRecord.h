@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+class FolderTree;
 class ListedItem;
 struct DecryptedItem;
 
@@ -13,6 +14,8 @@ struct DecryptedItem;
 // username, password, URLs, notes) and every other field the item holds.
 struct ExportRecord {
     enum class Kind { Login, SecureNote, Card, Identity, Other };
+    // Folder titles from the outermost down.
+    using FolderPath = std::vector<std::string>;
 
     struct Field {
         // What the payload calls it ("ccnum"); empty when it has no name of its own.
@@ -31,11 +34,15 @@ struct ExportRecord {
     Kind kind = Kind::Other;
     std::string identifier;
     std::string type;
-    // The group it goes to: its item type's plural ("Logins"), or "Trash" for a trashed item.
-    std::string group;
-    // The title of the vault folder it is filed in; empty for none.
+    // What a person calls the type ("Login", of the type table); the type itself when unknown.
+    std::string typeName;
+    // The titles of the folders it is filed in, outermost first ({"Personal", "Health"}), and
+    // the same joined by "/"; empty for none. A trashed item keeps its folder.
+    FolderPath folderPath;
     std::string folder;
     bool trashed = false;
+    bool favourite = false;
+    std::vector<std::string> tags;
     std::string title;
     std::string username;
     std::string password;
@@ -59,14 +66,13 @@ struct ExportRecord {
     static std::string isoTime(std::int64_t seconds);
 
     // From a listed item and its decryption, as readItemContent shows the item; the listing's
-    // location stands in for a payload without a website. `folder` is the title of the folder
-    // the item is filed in.
+    // location stands in for a payload without a website. `folders` are the vault's.
     static ExportRecord from(const ListedItem& item, const DecryptedItem& decrypted,
-                             const std::string& folder);
+                             const FolderTree& folders);
 
-    // The plural that groups items of `type` ("Secure Notes", of the type table); the type
-    // itself when unknown.
-    static std::string groupName(std::string_view type);
+    // The name of one item of `type` ("Secure Note", of the type table); the type itself when
+    // unknown, "Other" for none.
+    static std::string typeNameOf(std::string_view type);
 
     // Whether an item of `type` is exported at all: folders and deleted items are not.
     static bool isExported(std::string_view type);

@@ -2,6 +2,7 @@
 
 #include "vault/ListedItem.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include <QString>
@@ -30,7 +31,7 @@ ItemMatcher::Items ItemMatcher::matching(const Items& items, const std::string& 
 
 ItemMatcher::Items ItemMatcher::named(const Items& items, const std::string& name) {
     for (const auto& item : items) {
-        if (item->identifier() == name) {
+        if (sameIdentifier(item->identifier(), name)) {
             return {item};
         }
     }
@@ -42,6 +43,14 @@ ItemMatcher::Items ItemMatcher::named(const Items& items, const std::string& nam
         }
     }
     return found.empty() ? matching(items, name) : found;
+}
+
+bool ItemMatcher::sameIdentifier(std::string_view identifier, std::string_view name) {
+    const auto lower = [](char letter) {
+        return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+    };
+    return identifier.size() == name.size() &&
+           std::ranges::equal(identifier, name, {}, lower, lower);
 }
 
 bool ItemMatcher::sameFolded(const std::string& left, const std::string& right) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ListedItem;
@@ -17,10 +18,13 @@ public:
     // The items whose title or location contains `pattern`; an empty pattern keeps all.
     static Items matching(const Items& items, const std::string& pattern);
 
-    // The item `name` means: the one whose identifier is exactly `name`; else those whose title
-    // equals it after case folding; else those the search rule matches. Several mean the caller
-    // must not choose.
+    // The item `name` means: the one whose identifier is `name` in any letter case; else those
+    // whose title equals it after case folding; else those the search rule matches. Several mean
+    // the caller must not choose. One pass over the items when an identifier matches.
     static Items named(const Items& items, const std::string& name);
+
+    // Whether `identifier` is `name` in any letter case (identifiers are hex digits).
+    static bool sameIdentifier(std::string_view identifier, std::string_view name);
 
     // Whether two texts are equal after Unicode case folding.
     static bool sameFolded(const std::string& left, const std::string& right);

@@ -2,9 +2,10 @@
 
 #include "vault/HexDigit.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <openssl/evp.h>
 
 namespace {
@@ -16,52 +17,164 @@ std::string base64(const std::array<std::uint8_t, 16>& bytes) {
                        static_cast<std::size_t>(length));
 }
 
-void appendString(std::string& xml, const std::string& key, const std::string& value,
-                  bool protectedValue) {
-    xml += "\t\t\t\t<String>\n\t\t\t\t\t<Key>";
+void appendString(std::string& xml, const std::string& indent, const std::string& key,
+                  const std::string& value, bool protectedValue) {
+    xml += indent + "<String>\n" + indent + "\t<Key>";
     xml += KeePassXmlExporter::escaped(key);
-    xml += protectedValue ? "</Key>\n\t\t\t\t\t<Value ProtectInMemory=\"True\">"
-                          : "</Key>\n\t\t\t\t\t<Value>";
+    xml += protectedValue ? "</Key>\n" + indent + "\t<Value ProtectInMemory=\"True\">"
+                          : "</Key>\n" + indent + "\t<Value>";
     xml += KeePassXmlExporter::escaped(value);
-    xml += "</Value>\n\t\t\t\t</String>\n";
+    xml += "</Value>\n" + indent + "</String>\n";
 }
 
-void appendEntry(std::string& xml, const ExportRecord& record) {
-    xml += "\t\t\t<Entry>\n\t\t\t\t<UUID>";
-    xml += KeePassXmlExporter::uuidOf(record.identifier);
-    xml += "</UUID>\n";
-    if (record.createdAt > 0 || record.updatedAt > 0) {
-        // KeePass writes whole seconds.
-        const auto keePassTime = [](std::int64_t seconds) {
-            std::string text = ExportRecord::isoTime(seconds);
-            if (const auto dot = text.find('.'); dot != std::string::npos) {
-                text.erase(dot, 4);
-            }
-            return text;
-        };
-        const std::string created =
-            keePassTime(record.createdAt > 0 ? record.createdAt : record.updatedAt);
-        const std::string modified =
-            keePassTime(record.updatedAt > 0 ? record.updatedAt : record.createdAt);
-        xml += "\t\t\t\t<Times>\n\t\t\t\t\t<CreationTime>" + created +
-               "</CreationTime>\n\t\t\t\t\t<LastModificationTime>" + modified +
-               "</LastModificationTime>\n\t\t\t\t</Times>\n";
+// KeePass writes whole seconds.
+std::string keePassTime(std::int64_t seconds) {
+    std::string text = ExportRecord::isoTime(seconds);
+    if (const auto dot = text.find('.'); dot != std::string::npos) {
+        text.erase(dot, 4);
     }
-    appendString(xml, "Title", record.title, false);
-    appendString(xml, "UserName", record.username, false);
-    appendString(xml, "Password", record.password, true);
-    appendString(xml, "URL", record.urls.empty() ? std::string() : record.urls.front(), false);
-    appendString(xml, "Notes", record.notes, false);
+    return text;
+}
+
+void appendTimes(std::string& xml, const std::string& indent, std::int64_t created,
+                 std::int64_t modified) {
+    if (created <= 0 && modified <= 0) {
+        return;
+    }
+    xml += indent + "<Times>\n" + indent + "\t<CreationTime>" +
+           keePassTime(created > 0 ? created : modified) + "</CreationTime>\n" + indent +
+           "\t<LastModificationTime>" + keePassTime(modified > 0 ? modified : created) +
+           "</LastModificationTime>\n" + indent + "</Times>\n";
+}
+
+// A key of this program's own beside the item's fields: a field with that label keeps it, so
+// the key gets " (2)" and so on.
+std::string freeKey(const ExportRecord& record, const std::string& key) {
+    const auto taken = [&record](const std::string& candidate) {
+        return std::ranges::any_of(record.fields, [&candidate](const ExportRecord::Field& field) {
+            return field.label == candidate;
+        });
+    };
+    std::string candidate = key;
+    for (int count = 2; taken(candidate); ++count) {
+        candidate = key + " (" + std::to_string(count) + ")";
+    }
+    return candidate;
+}
+
+std::string tagsOf(const ExportRecord& record) {
+    std::vector<std::string> tags = record.tags;
+    if (record.favourite &&
+        std::ranges::find(tags, KeePassXmlExporter::favouriteTag) == tags.end()) {
+        tags.emplace_back(KeePassXmlExporter::favouriteTag);
+    }
+    std::string joined;
+    for (const std::string& tag : tags) {
+        if (!joined.empty()) {
+            joined += ';';
+        }
+        joined += tag;
+    }
+    return joined;
+}
+
+// The strings of the entry as it is, with `password` in its place: the entry itself, and each
+// of its History entries.
+void appendStrings(std::string& xml, const std::string& indent, const ExportRecord& record,
+                   const std::string& password) {
+    appendString(xml, indent, "Title", record.title, false);
+    appendString(xml, indent, "UserName", record.username, false);
+    appendString(xml, indent, "Password", password, true);
+    appendString(xml, indent, "URL", record.urls.empty() ? std::string() : record.urls.front(),
+                 false);
+    appendString(xml, indent, "Notes", record.notes, false);
     for (std::size_t index = 1; index < record.urls.size(); ++index) {
         // KeePassXC offers further "KP2A_URL" strings as the entry's other addresses.
-        appendString(xml, index == 1 ? "KP2A_URL" : "KP2A_URL_" + std::to_string(index - 1),
+        appendString(xml, indent, index == 1 ? "KP2A_URL" : "KP2A_URL_" + std::to_string(index - 1),
                      record.urls[index], false);
     }
     for (const ExportRecord::Field& field : record.fields) {
-        appendString(xml, field.label, field.value, field.concealed);
+        appendString(xml, indent, field.label, field.value, field.concealed);
     }
-    xml += "\t\t\t</Entry>\n";
+    appendString(xml, indent, freeKey(record, "Item type"), record.typeName, false);
+    if (record.trashed && !record.folder.empty()) {
+        // Where a restore puts it back.
+        appendString(xml, indent, freeKey(record, "Folder"), record.folder, false);
+    }
 }
+
+void appendEntry(std::string& xml, const std::string& indent, const ExportRecord& record) {
+    const std::string uuid = KeePassXmlExporter::uuidOf(record.identifier);
+    const std::string tags = KeePassXmlExporter::escaped(tagsOf(record));
+    xml += indent + "<Entry>\n" + indent + "\t<UUID>" + uuid + "</UUID>\n";
+    if (!tags.empty()) {
+        xml += indent + "\t<Tags>" + tags + "</Tags>\n";
+    }
+    appendTimes(xml, indent + "\t", record.createdAt, record.updatedAt);
+    appendStrings(xml, indent + "\t", record, record.password);
+    if (!record.passwordHistory.empty()) {
+        // KeePass keeps the oldest version first; one whose time is unknown counts as oldest.
+        std::vector<const ExportRecord::OldPassword*> history;
+        for (const ExportRecord::OldPassword& old : record.passwordHistory) {
+            history.push_back(&old);
+        }
+        std::ranges::stable_sort(history, {}, &ExportRecord::OldPassword::time);
+        const std::string inner = indent + "\t\t\t";
+        xml += indent + "\t<History>\n";
+        for (const ExportRecord::OldPassword* old : history) {
+            xml += indent + "\t\t<Entry>\n" + inner + "<UUID>" + uuid + "</UUID>\n";
+            if (!tags.empty()) {
+                xml += inner + "<Tags>" + tags + "</Tags>\n";
+            }
+            appendTimes(xml, inner, record.createdAt, old->time > 0 ? old->time : record.createdAt);
+            appendStrings(xml, inner, record, old->password);
+            xml += indent + "\t\t</Entry>\n";
+        }
+        xml += indent + "\t</History>\n";
+    }
+    xml += indent + "</Entry>\n";
+}
+
+// A group of the file: a folder of the vault (the root: the vault itself), the entries filed in
+// it and the folders inside it, in the vault's order.
+struct Group {
+    std::string name;
+    std::string uuid;
+    std::vector<const ExportRecord*> entries;
+    std::vector<std::unique_ptr<Group>> groups;
+
+    Group& child(const std::string& childName, const std::string& childUuid) {
+        for (const auto& group : groups) {
+            if (group->name == childName) {
+                return *group;
+            }
+        }
+        groups.push_back(std::make_unique<Group>(Group{childName, childUuid, {}, {}}));
+        return *groups.back();
+    }
+
+    Group& at(const ExportRecord::FolderPath& path) {
+        Group* group = this;
+        std::string key = "group";
+        for (const std::string& title : path) {
+            key += "\n" + title;
+            group = &group->child(title, KeePassXmlExporter::uuidOf(key));
+        }
+        return *group;
+    }
+
+    void append(std::string& xml, const std::string& indent) const {
+        xml += indent + "<Group>\n" + indent + "\t<UUID>" + uuid + "</UUID>\n" + indent +
+               "\t<Name>" + KeePassXmlExporter::escaped(name) + "</Name>\n";
+        for (const ExportRecord* record : entries) {
+            appendEntry(xml, indent + "\t", *record);
+        }
+        for (const auto& group : groups) {
+            group->append(xml, indent + "\t");
+        }
+        xml += indent + "</Group>\n";
+    }
+};
 
 } // namespace
 
@@ -116,34 +229,33 @@ std::string KeePassXmlExporter::uuidOf(const std::string& identifier) {
 }
 
 std::string KeePassXmlExporter::write(const std::vector<ExportRecord>& records,
+                                      const std::vector<ExportRecord::FolderPath>& folders,
                                       const std::string& databaseName) {
-    // Groups in order of first appearance of their name.
-    std::vector<std::string> order;
-    std::map<std::string, std::vector<const ExportRecord*>> groups;
+    Group root{databaseName, uuidOf("database\n" + databaseName), {}, {}};
+    for (const ExportRecord::FolderPath& path : folders) {
+        root.at(path);
+    }
+    Group recycleBin{recycleBinName, uuidOf("recycle bin"), {}, {}};
     for (const ExportRecord& record : records) {
-        auto& members = groups[record.group];
-        if (members.empty()) {
-            order.push_back(record.group);
-        }
-        members.push_back(&record);
+        (record.trashed ? recycleBin : root.at(record.folderPath)).entries.push_back(&record);
+    }
+    const bool hasRecycleBin = !recycleBin.entries.empty();
+    if (hasRecycleBin) {
+        // Beside the folders, never one of them, though a folder may have the same name.
+        root.groups.push_back(std::make_unique<Group>(std::move(recycleBin)));
     }
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                       "<KeePassFile>\n\t<Meta>\n\t\t<Generator>Vorrel</Generator>\n"
                       "\t\t<DatabaseName>";
     xml += escaped(databaseName);
-    xml += "</DatabaseName>\n\t</Meta>\n\t<Root>\n\t\t<Group>\n\t\t\t<UUID>";
-    xml += uuidOf("group\n" + databaseName);
-    xml += "</UUID>\n\t\t\t<Name>";
-    xml += escaped(databaseName);
-    xml += "</Name>\n";
-    for (const std::string& name : order) {
-        xml += "\t\t<Group>\n\t\t\t<UUID>" + uuidOf("group\n" + name) + "</UUID>\n\t\t\t<Name>" +
-               escaped(name) + "</Name>\n";
-        for (const ExportRecord* record : groups[name]) {
-            appendEntry(xml, *record);
-        }
-        xml += "\t\t</Group>\n";
+    xml += "</DatabaseName>\n";
+    if (hasRecycleBin) {
+        // A key no folder path gives: a path's key has a line break after "group".
+        xml += "\t\t<RecycleBinEnabled>True</RecycleBinEnabled>\n\t\t<RecycleBinUUID>" +
+               uuidOf("recycle bin") + "</RecycleBinUUID>\n";
     }
-    xml += "\t\t</Group>\n\t</Root>\n</KeePassFile>\n";
+    xml += "\t</Meta>\n\t<Root>\n";
+    root.append(xml, "\t\t");
+    xml += "\t</Root>\n</KeePassFile>\n";
     return xml;
 }

@@ -18,9 +18,10 @@ std::string VaultLocator::settingsPath(const std::string& home) {
     return base + "/Vorrel/Vorrel.conf";
 }
 
-std::optional<VaultLocator::Located> VaultLocator::locate(const std::string& home) {
+VaultLocator::Search VaultLocator::locate(const std::string& home) {
     const std::string settingsFile = settingsPath(home);
     std::error_code error;
+    Search search;
     if (std::filesystem::is_regular_file(settingsFile, error)) {
         const QSettings settings(QString::fromStdString(settingsFile), QSettings::IniFormat);
         const QVariant path = settings.value(QStringLiteral("vaultPath"));
@@ -28,15 +29,20 @@ std::optional<VaultLocator::Located> VaultLocator::locate(const std::string& hom
         const int rawHost = settings.value(QStringLiteral("vaultHost")).toInt(&isNumber);
         const std::string text = path.toString().toStdString();
         if (!text.empty() && isNumber && VaultFormats::open(text, rawHost) != nullptr) {
-            return Located{text, static_cast<VaultReader::Host>(rawHost)};
+            if (std::filesystem::is_directory(text, error)) {
+                search.located = Located{text, static_cast<VaultReader::Host>(rawHost)};
+                return search;
+            }
+            search.missingRemembered = text;
         }
     }
     // The fixed Dropbox folder first, then those info.json records, as the viewer lists them.
     for (const DropboxFolders::Folder& folder : DropboxFolders::all(home)) {
         const std::string found = folder.path + "/Apps/1Password/1Password.agilekeychain";
         if (std::filesystem::exists(found, error)) {
-            return Located{found, VaultReader::Host::Dropbox};
+            search.located = Located{found, VaultReader::Host::Dropbox};
+            return search;
         }
     }
-    return std::nullopt;
+    return search;
 }

@@ -15,6 +15,12 @@ public:
         std::string path;
         VaultReader::Host host;
     };
+    // What the search found, and the vault the settings remember when that folder is gone (then
+    // the search went on as if none were remembered); empty when none is, or it is there.
+    struct Search {
+        std::optional<Located> located;
+        std::string missingRemembered;
+    };
 
     VaultLocator() = delete;
 
@@ -22,6 +28,7 @@ public:
     // "/Vorrel/Vorrel.conf".
     static std::string settingsPath(const std::string& home);
 
-    // Nothing when the settings name no vault and no Dropbox folder holds one.
-    static std::optional<Located> locate(const std::string& home);
+    // Nothing located when the settings name no existing vault folder and no Dropbox folder
+    // holds one.
+    static Search locate(const std::string& home);
 };

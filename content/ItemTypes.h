@@ -37,6 +37,8 @@ inline constexpr std::string_view fieldsPaneKey = "fields";
 inline constexpr std::string_view unsupportedPaneKey = "unsupported";
 // The marker the index keeps of a deleted item: no title, no contents, never shown or exported.
 inline constexpr std::string_view tombstoneType = "system.Tombstone";
+// The type of a vault's folders that hold items (a smart folder is a saved search).
+inline constexpr std::string_view regularFolderType = "system.folder.Regular";
 // The icon of a type the table does not know.
 inline constexpr std::string_view otherIconName = "other";
 

@@ -40,6 +40,8 @@ std::expected<DecryptedItem, ItemReadError> OpVaultListedItem::decrypt() const {
         }
         decrypted.details = std::move(*details);
         decrypted.trashed = m_item.trashed;
+        decrypted.favourite = m_item.favourite.has_value();
+        decrypted.tags = m_item.tags;
     }
     decrypted.createdAt = m_item.created;
     decrypted.updatedAt = m_item.updated;

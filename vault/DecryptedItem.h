@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <vector>
 
 // One item decrypted, in the form every format hands up and content/ reads.
 struct DecryptedItem {
@@ -14,4 +16,8 @@ struct DecryptedItem {
     std::optional<std::int64_t> createdAt;
     std::optional<std::int64_t> updatedAt;
     std::optional<bool> trashed;
+    // Whether the user marked the item a favourite, and the tags given to it: neither secret,
+    // both kept outside the encrypted details.
+    bool favourite = false;
+    std::vector<std::string> tags;
 };

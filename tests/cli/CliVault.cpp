@@ -1,5 +1,7 @@
 #include "tests/cli/CliVault.h"
 
+#include <stdexcept>
+
 namespace clitest {
 
 nlohmann::json sampleDescription() {
@@ -109,6 +111,57 @@ nlohmann::json sampleDescription() {
            {"type", "system.Tombstone"},
            {"title", "Deleted"},
            {"payload", json::object()}}}}};
+}
+
+nlohmann::json migrationDescription() {
+    using json = nlohmann::json;
+    json description = sampleDescription();
+    json& items = description["items"];
+    const auto itemTitled = [&items](const std::string& title) -> json& {
+        for (json& item : items) {
+            if (item.value("title", "") == title) {
+                return item;
+            }
+        }
+        throw std::runtime_error("no item " + title);
+    };
+    itemTitled("Old login")["folder"] = "F0000000000000000000000000000003";
+    itemTitled("Me")["payload"]["sections"][1]["fields"][0]["v"]["street"] = "1 Main St\nApt 4";
+    const json folders = {
+        {{"identifier", "F0000000000000000000000000000002"},
+         {"type", "system.folder.Regular"},
+         {"title", "Personal"}},
+        {{"identifier", "F0000000000000000000000000000003"},
+         {"type", "system.folder.Regular"},
+         {"title", "Health"},
+         {"folder", "F0000000000000000000000000000002"}},
+        {{"identifier", "F0000000000000000000000000000004"},
+         {"type", "system.folder.Regular"},
+         {"title", "Social"},
+         {"folder", "F0000000000000000000000000000002"}},
+    };
+    for (const json& folder : folders) {
+        items.push_back(folder);
+    }
+    // As the application writes a favourite: its position in openContents and at the top.
+    items.push_back(
+        {{"identifier", "A0000000000000000000000000000010"},
+         {"title", "Clinic"},
+         {"location", "https://clinic.example.org"},
+         {"folder", "F0000000000000000000000000000003"},
+         {"members",
+          {{"faveIndex", 300},
+           {"openContents", {{"faveIndex", 300}, {"tags", {"Sample", "Medical"}}}},
+           {"createdAt", 1300000000},
+           {"updatedAt", 1500000000}}},
+         {"payload",
+          {{"passwordHistory",
+            {{{"value", "second"}, {"time", 1450000000}},
+             {{"value", "first"}, {"time", 1400000000}}}},
+           {"fields",
+            {{{"name", "username"}, {"value", "patient"}, {"designation", "username"}},
+             {{"name", "password"}, {"value", "third"}, {"designation", "password"}}}}}}});
+    return description;
 }
 
 CliVault::CliVault() : CliVault(sampleDescription()) {}

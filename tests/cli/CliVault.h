@@ -15,6 +15,12 @@ inline constexpr const char* password = "correct horse";
 // values that try the formats' quoting.
 nlohmann::json sampleDescription();
 
+// sampleDescription() with what a move to another manager must carry besides: folders nested
+// two deep and one holding only a folder ("Personal" holds "Health" and the empty "Social"), a
+// favourite login with tags and earlier passwords ("Clinic" in "Personal/Health"), the trashed
+// "Old login" filed in "Personal/Health", and a street of two lines.
+nlohmann::json migrationDescription();
+
 // A vault from sampleDescription() and a home folder beside it for the program's runs.
 class CliVault {
 public:

@@ -33,6 +33,11 @@ TEST(CommandLine, EachUsageErrorSaysItsFirstProblem) {
         {{"list", "--json"}, "--json belongs to another command"},
         {{"show", "x", "--force"}, "--force belongs to another command"},
         {{"show", "x", "--json", "--field", "f"}, "--field and --json exclude each other"},
+        // Which of two values was meant is not known.
+        {{"show", "x", "--field", "a", "--field=b"}, "--field is given twice"},
+        {{"--vault", "v", "list", "--vault", "v"}, "--vault is given twice"},
+        {{"--vault", "", "list"}, "--vault needs a value, not an empty one"},
+        {{"export", "--format=csv", "--output="}, "--output needs a value, not an empty one"},
     };
     for (const Case& tested : cases) {
         const auto line = CommandLine::parse(tested.arguments);
@@ -46,23 +51,23 @@ TEST(CommandLine, OptionsStandAnywhereAndValuesComeBackByteForByte) {
     const auto line = CommandLine::parse(
         {"--vault=/elsewhere", "show", "--field", "--json", "-", "--vault", path, "--", "--x"});
     ASSERT_FALSE(line.has_value()) << "two arguments after show";
-    const auto shown = CommandLine::parse(
-        {"--vault=/elsewhere", "show", "--field", "--json", "--vault", path, "--", "--reveal"});
+    const auto shown =
+        CommandLine::parse({"show", "--field", "--json", "--vault", path, "--", "--reveal"});
     ASSERT_TRUE(shown.has_value()) << shown.error();
     EXPECT_EQ(shown->command, CommandLine::Command::Show);
-    EXPECT_EQ(shown->vaultPath, path) << "the later one wins";
+    EXPECT_EQ(shown->vaultPath, path);
     EXPECT_EQ(shown->field, "--json") << "a value may begin with dashes";
     EXPECT_FALSE(shown->json);
     EXPECT_EQ(shown->argument, "--reveal") << "after --, everything is an argument";
 
     // "--=..." ends the options as "--" does.
     const auto exported =
-        CommandLine::parse({"export", "--format=bitwarden-json", "--output=", "--force", "--=x"});
+        CommandLine::parse({"export", "--format=bitwarden-json", "--output=-", "--force", "--=x"});
     ASSERT_TRUE(exported.has_value()) << exported.error();
     EXPECT_EQ(exported->command, CommandLine::Command::Export);
     ASSERT_NE(exported->format, nullptr);
     EXPECT_EQ(exported->format->name, "bitwarden-json");
-    EXPECT_EQ(exported->output, "");
+    EXPECT_EQ(exported->output, "-");
     EXPECT_TRUE(exported->force);
 
     for (const char* help : {"-h", "--help"}) {

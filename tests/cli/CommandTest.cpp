@@ -33,9 +33,10 @@ TEST(CliCommands, HelpNamesEveryCommandAndExitCodeAndVersionIsTheProjects) {
     testsupport::TempDir home;
     const auto help = run({"--help"}, "", home.path(), home.path());
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* text : {"list [PATTERN]", "show TITLE-OR-IDENTIFIER", "--field LABEL",
-                             "--json", "--reveal", "--format FORMAT", "--output FILE", "--force",
-                             "keepass-xml", "csv", "bitwarden-json", "--vault PATH"}) {
+    for (const char* text :
+         {"list [PATTERN]", "show TITLE-OR-IDENTIFIER", "--field LABEL", "--json", "--reveal",
+          "--format FORMAT", "--output FILE", "--force", "keepass-xml", "csv", "bitwarden-json",
+          "--vault PATH", "csv keeps the current password only", "FILE \"-\" is standard output"}) {
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
     }
     for (int code = 0; code <= 8; ++code) {
@@ -104,7 +105,8 @@ TEST(CliCommands, EachFailureOfTheVaultHasItsOwnExitCode) {
         {withVault(fixture, {"list", "no such thing"}), typed, 6, "no item matches"},
         {withVault(fixture, {"show", "Travel card", "--field", "colour"}), typed, 6,
          "no field labelled \"colour\""},
-        {withVault(fixture, {"show", "mail"}), typed, 7, "several items match"},
+        {withVault(fixture, {"show", "mail"}), typed, 7,
+         "2 items match \"mail\"; name one by its identifier:"},
         {withVault(fixture, {"show", "Northwind Mail", "--field", "website"}), typed, 7,
          "has 2 fields labelled \"website\""},
     };
@@ -130,9 +132,57 @@ TEST(CliCommands, ListPrintsTypeTitleAndLocationOfEveryItemButTombstones) {
                   "wallet.financial.CreditCard\tTravel card\t",
                   "webforms.WebForm\tMail backup\thttps://backup.example.net",
                   "webforms.WebForm\tNorthwind Mail\thttps://mail.example.com/login",
-                  "webforms.WebForm\tOld login\t",
+                  "webforms.WebForm\tOld login\t\ttrashed",
                   "webforms.WebForm\tØrsted Energi\thttps://orsted.example.net",
               }));
+}
+
+TEST(CliCommands, ListSortsTitlesAsAPersonReadsThemThenInTheVaultsOrder) {
+    nlohmann::json description = clitest::sampleDescription();
+    auto& items = description["items"];
+    items.clear();
+    // Two items of one title: the vault's order (their identifiers) decides.
+    for (const auto& [identifier, title] : std::vector<std::pair<std::string, std::string>>{
+             {"B0000000000000000000000000000001", "Wired"},
+             {"B0000000000000000000000000000002", "ebay"},
+             {"B0000000000000000000000000000003", "Zed"},
+             {"B0000000000000000000000000000004", "eBay"},
+             {"B0000000000000000000000000000005", "Wired"}}) {
+        items.push_back({{"identifier", identifier},
+                         {"type", "passwords.Password"},
+                         {"title", title},
+                         {"payload", {{"password", identifier}}}});
+    }
+    CliVault fixture(description);
+    const auto result = run(withVault(fixture, {"list"}), typed, fixture.home(), fixture.home());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(lines(result.out), (std::vector<std::string>{
+                                     "passwords.Password\teBay\t",
+                                     "passwords.Password\tebay\t",
+                                     "passwords.Password\tWired\t",
+                                     "passwords.Password\tWired\t",
+                                     "passwords.Password\tZed\t",
+                                 }));
+    const auto wired = run(withVault(fixture, {"show", "wired", "--field", "password"}), typed,
+                           fixture.home(), fixture.home());
+    EXPECT_EQ(wired.exitCode, 7);
+    EXPECT_NE(wired.err.find("B0000000000000000000000000000001\tpasswords.Password\tWired\t\n"
+                             "B0000000000000000000000000000005\tpasswords.Password\tWired\t\n"),
+              std::string::npos)
+        << "every candidate, in the vault's order" << wired.err;
+}
+
+TEST(CliCommands, SeveralFieldsOfOneLabelAreListedBySection) {
+    CliVault fixture;
+    const auto result = run(withVault(fixture, {"show", "Northwind Mail", "--field", "website"}),
+                            typed, fixture.home(), fixture.home());
+    EXPECT_EQ(result.exitCode, 7);
+    EXPECT_TRUE(result.out.empty());
+    const auto listed = lines(result.err);
+    ASSERT_EQ(listed.size(), 3U) << result.err;
+    EXPECT_EQ(listed[1].find("  "), 0U) << result.err;
+    EXPECT_NE(listed[1].find(": website"), std::string::npos) << result.err;
+    EXPECT_NE(listed[2].find(": website"), std::string::npos) << result.err;
 }
 
 TEST(CliCommands, APipedPasswordMayEndInCrLfOrNoLineEndAtAll) {
@@ -221,11 +271,48 @@ TEST(CliCommands, ShowFieldPrintsExactlyThatValueAndJsonThePayload) {
         EXPECT_EQ(result.exitCode, 0) << item << " " << label << result.err;
         EXPECT_EQ(result.out, value) << item << " " << label;
     }
-    const auto json = run(withVault(fixture, {"show", "NAS admin", "--json"}), typed,
-                          fixture.home(), fixture.home());
-    ASSERT_EQ(json.exitCode, 0) << json.err;
-    EXPECT_EQ(nlohmann::json::parse(json.out),
-              (nlohmann::json{{"password", "r4ck"}, {"notesPlain", "in the rack"}}));
+}
+
+TEST(CliCommands, ShowJsonCarriesTheItemAndMasksConcealedValuesUnlessRevealed) {
+    CliVault fixture;
+    const auto field = [](const char* label, const char* value, bool concealed) {
+        return nlohmann::json{
+            {"section", ""}, {"label", label}, {"value", value}, {"concealed", concealed}};
+    };
+    const auto item = [&](const char* password) {
+        return nlohmann::json{
+            {"identifier", "A0000000000000000000000000000007"},
+            {"title", "NAS admin"},
+            {"type", "passwords.Password"},
+            {"folder", nullptr},
+            {"trashed", false},
+            {"fields", {field("password", password, true), field("notes", "in the rack", false)}}};
+    };
+    const auto masked = run(withVault(fixture, {"show", "NAS admin", "--json"}), typed,
+                            fixture.home(), fixture.home());
+    ASSERT_EQ(masked.exitCode, 0) << masked.err;
+    EXPECT_EQ(masked.out.find("r4ck"), std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(masked.out),
+              item("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"));
+    const auto revealed = run(withVault(fixture, {"show", "NAS admin", "--json", "--reveal"}),
+                              typed, fixture.home(), fixture.home());
+    ASSERT_EQ(revealed.exitCode, 0) << revealed.err;
+    EXPECT_EQ(nlohmann::json::parse(revealed.out), item("r4ck"));
+
+    const auto filed =
+        run(withVault(fixture, {"show", "a0000000000000000000000000000001", "--json"}), typed,
+            fixture.home(), fixture.home());
+    ASSERT_EQ(filed.exitCode, 0) << filed.err;
+    const auto filedJson = nlohmann::json::parse(filed.out);
+    EXPECT_EQ(filedJson["title"], "Northwind Mail") << "an identifier in any letter case";
+    EXPECT_EQ(filedJson["folder"], "Work");
+    const auto trashed = run(withVault(fixture, {"show", "Old login", "--json"}), typed,
+                             fixture.home(), fixture.home());
+    ASSERT_EQ(trashed.exitCode, 0) << trashed.err;
+    EXPECT_EQ(nlohmann::json::parse(trashed.out)["trashed"], true);
+    const auto plain =
+        run(withVault(fixture, {"show", "Old login"}), typed, fixture.home(), fixture.home());
+    EXPECT_TRUE(plain.out.starts_with("Old login\nwebforms.WebForm\nin the trash\n")) << plain.out;
 }
 
 TEST(CliCommands, SeveralMatchesAreListedAndNoneIsChosen) {
@@ -261,9 +348,18 @@ TEST(CliCommands, WithoutVaultOptionTheRememberedVaultThenTheDropboxOneIsOpened)
     std::filesystem::create_directories(settings.parent_path());
     std::ofstream(settings) << "[General]\nvaultPath=" << (fixture.home() / "gone").string()
                             << "\nvaultHost=3\n";
-    const auto remembered = run({"list"}, typed, fixture.home(), fixture.home());
-    EXPECT_EQ(remembered.exitCode, 3);
-    EXPECT_NE(remembered.err.find("gone"), std::string::npos) << remembered.err;
+    // One that is gone: the search goes on, and says so once.
+    const auto remembered = run({"list", "NAS"}, typed, fixture.home(), fixture.home());
+    EXPECT_EQ(remembered.exitCode, 0) << remembered.err;
+    EXPECT_EQ(remembered.out, "passwords.Password\tNAS admin\t\n");
+    EXPECT_EQ(remembered.err, "vorrel-cli: the vault that " + settings.string() + " remembers (" +
+                                  (fixture.home() / "gone").string() + ") is gone; using " +
+                                  dropbox.string() + "\n");
+    std::filesystem::remove(dropbox);
+    const auto nowhere = run({"list"}, typed, fixture.home(), fixture.home());
+    EXPECT_EQ(nowhere.exitCode, 3);
+    EXPECT_NE(nowhere.err.find(settings.string() + " remembers"), std::string::npos) << nowhere.err;
+    std::filesystem::create_directory_symlink(fixture.vaultPath(), dropbox);
     // A remembered host that names nothing is a damaged setting: the Dropbox vault is used.
     std::ofstream(settings) << "[General]\nvaultPath=" << (fixture.home() / "gone").string()
                             << "\nvaultHost=9\n";

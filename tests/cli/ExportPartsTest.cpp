@@ -3,6 +3,7 @@
 #include "cli/KeePassXmlExporter.h"
 #include "cli/OutputFile.h"
 #include "content/ItemContent.h"
+#include "tests/cli/ExportReading.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -41,6 +42,48 @@ TEST(ExportParts, IdentifiersBecomeKeePassUuidsAndBitwardenGuids) {
     EXPECT_EQ(guid.size(), 36U);
     EXPECT_EQ(guid[8], '-');
     EXPECT_EQ(guid, BitwardenJsonExporter::guidOf("folder\nWork"));
+}
+
+TEST(ExportParts, KeePassKeysOfItsOwnGiveWayToTheItemsFieldsAndFoldersToTheRecycleBin) {
+    ExportRecord filed;
+    filed.identifier = "A0000000000000000000000000000001";
+    filed.title = "Filed";
+    filed.typeName = "Login";
+    filed.folderPath = {"Recycle Bin"};
+    filed.folder = "Recycle Bin";
+    filed.fields = {{"", "Item type", "the item's own", false}};
+    ExportRecord trashed;
+    trashed.identifier = "A0000000000000000000000000000002";
+    trashed.title = "Trashed";
+    trashed.typeName = "Password";
+    trashed.trashed = true;
+    trashed.folderPath = {"Home", "Old"};
+    trashed.folder = "Home/Old";
+    trashed.tags = {"Favourite", "x"};
+    trashed.favourite = true;
+    trashed.fields = {{"", "Folder", "a field", false}, {"", "Folder (2)", "another", false}};
+    const std::string xml =
+        KeePassXmlExporter::write({filed, trashed}, {{"Home"}, {"Home", "Old"}}, "Vault");
+
+    const auto groups = clitest::readKeePassGroups(xml);
+    std::vector<std::string> paths;
+    for (const auto& [uuid, path] : groups.uuidAndPath) {
+        paths.push_back(path);
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"Home", "Home/Old", "Recycle Bin", "Recycle Bin"}));
+    ASSERT_EQ(groups.uuidAndPath.size(), 4U);
+    EXPECT_NE(groups.uuidAndPath[2].first, groups.uuidAndPath[3].first);
+    EXPECT_EQ(groups.recycleBinUuid, groups.uuidAndPath[3].first)
+        << "the recycle bin is not the folder of that name";
+
+    const auto entries = clitest::readKeePassXml(xml);
+    const auto& kept = clitest::entryTitled(entries, "Filed");
+    EXPECT_EQ(kept.strings.at("Item type").value, "the item's own");
+    EXPECT_EQ(kept.strings.at("Item type (2)").value, "Login");
+    const auto& binned = clitest::entryTitled(entries, "Trashed");
+    EXPECT_EQ(binned.strings.at("Folder").value, "a field");
+    EXPECT_EQ(binned.strings.at("Folder (3)").value, "Home/Old");
+    EXPECT_EQ(binned.tags, "Favourite;x") << "the favourite's tag once";
 }
 
 TEST(ExportParts, CardBrandsTakeBitwardensNames) {

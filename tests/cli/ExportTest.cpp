@@ -32,7 +32,7 @@ std::string slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
-TEST(CliExport, KeePassXmlHasAGroupPerTypeAndEveryFieldOfEveryItem) {
+TEST(CliExport, KeePassXmlHasAGroupPerFolderAndEveryFieldOfEveryItem) {
     CliVault fixture;
     const auto file = fixture.home() / "out.xml";
     const auto result = exportTo(fixture, "keepass-xml", file);
@@ -45,7 +45,8 @@ TEST(CliExport, KeePassXmlHasAGroupPerTypeAndEveryFieldOfEveryItem) {
     const auto entries = clitest::readKeePassXml(slurp(file));
     ASSERT_EQ(entries.size(), 8U) << "no folder, no tombstone";
     const auto& login = clitest::entryTitled(entries, "Northwind Mail");
-    EXPECT_EQ(login.group, "Logins");
+    EXPECT_EQ(login.groupPath, "Work");
+    EXPECT_EQ(login.strings.at("Item type").value, "Login");
     EXPECT_EQ(login.strings.at("UserName").value, "sam@example.com");
     EXPECT_EQ(login.strings.at("Password").value, "p<&>\"ss,1");
     EXPECT_TRUE(login.strings.at("Password").protectInMemory);
@@ -60,7 +61,8 @@ TEST(CliExport, KeePassXmlHasAGroupPerTypeAndEveryFieldOfEveryItem) {
     EXPECT_EQ(login.uuid, "oAAAAAAAAAAAAAAAAAAAAQ==");
 
     const auto& card = clitest::entryTitled(entries, "Travel card");
-    EXPECT_EQ(card.group, "Credit Cards");
+    EXPECT_EQ(card.groupPath, "") << "in no folder: the root group";
+    EXPECT_EQ(card.strings.at("Item type").value, "Credit Card");
     EXPECT_EQ(card.strings.at("number").value, "5555 4444");
     EXPECT_EQ(card.strings.at("verification number").value, "321");
     EXPECT_TRUE(card.strings.at("verification number").protectInMemory);
@@ -68,15 +70,15 @@ TEST(CliExport, KeePassXmlHasAGroupPerTypeAndEveryFieldOfEveryItem) {
     EXPECT_EQ(card.strings.at("issuing bank").value, "Example Bank");
 
     const auto& note = clitest::entryTitled(entries, "Lock, \"bike\"");
-    EXPECT_EQ(note.group, "Secure Notes");
+    EXPECT_EQ(note.groupPath, "");
     EXPECT_EQ(note.strings.at("Notes").value, "4-1-7-9\r\nand\ttab");
 
     const auto& password = clitest::entryTitled(entries, "NAS admin");
-    EXPECT_EQ(password.group, "Passwords");
+    EXPECT_EQ(password.strings.at("Item type").value, "Password");
     EXPECT_EQ(password.strings.at("Password").value, "r4ck");
     EXPECT_EQ(clitest::entryTitled(entries, "Me").strings.at("address").value,
               "1 Main St\nSpringfield\nOR\n97477\nus");
-    EXPECT_EQ(clitest::entryTitled(entries, "Old login").group, "Trash");
+    EXPECT_EQ(clitest::entryTitled(entries, "Old login").groupPath, "Recycle Bin");
     const auto& dated = clitest::entryTitled(entries, "Mail backup");
     EXPECT_EQ(dated.creationTime, "2011-03-13T07:06:40Z");
     EXPECT_EQ(dated.lastModificationTime, "2017-07-14T02:40:00Z");
@@ -106,16 +108,17 @@ TEST(CliExport, CsvHasTheSixColumnsQuotedAsRfc4180AndValuesUnchanged) {
         return std::vector<std::string>(6);
     };
     EXPECT_EQ(row("Northwind Mail"),
-              (std::vector<std::string>{"Logins", "Northwind Mail", "sam@example.com", "p<&>\"ss,1",
+              (std::vector<std::string>{"Work", "Northwind Mail", "sam@example.com", "p<&>\"ss,1",
                                         "https://mail.example.com/login",
-                                        "line one\nline \"two\", with comma\n"
+                                        "line one\nline \"two\", with comma\n\n"
                                         "URL: https://m.example.com\npin: 4242"}));
     // A value that a spreadsheet would take for a formula is kept as it is.
     EXPECT_EQ(row("Mail backup")[3], "=1+2");
-    EXPECT_EQ(row("Lock, \"bike\"")[5], "4-1-7-9\r\nand\ttab");
+    EXPECT_EQ(row("Lock, \"bike\"")[5], "4-1-7-9\r\nand\ttab\n\nitem type: Secure Note");
+    EXPECT_EQ(row("Lock, \"bike\"")[0], "") << "in no folder";
     EXPECT_EQ(row("Travel card")[5], "cardholder name: Sam Rivera\ntype: mc\nnumber: 5555 4444\n"
                                      "verification number: 321\nexpiry date: 08/2026\n"
-                                     "issuing bank: Example Bank");
+                                     "issuing bank: Example Bank\nitem type: Credit Card");
     EXPECT_EQ(row("Old login")[0], "Trash");
 }
 
@@ -272,6 +275,9 @@ TEST(CliExport, AnUnreadableItemIsNamedAndLeftOutAndTheExitSaysSo) {
               std::string::npos)
         << result.err;
     EXPECT_EQ(clitest::readCsv(slurp(file)).size(), 7U);
+    EXPECT_NE(result.err.find("wrote 7 items to"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("1 item could not be read and is missing from"), std::string::npos)
+        << result.err;
 }
 
 } // namespace

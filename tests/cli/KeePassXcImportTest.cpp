@@ -1,43 +1,61 @@
 #include "tests/cli/CliRun.h"
 #include "tests/cli/CliVault.h"
+#include "tests/cli/ExportReading.h"
+#include "tests/cli/ShellRun.h"
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <memory>
-#include <sys/wait.h>
+#include <map>
 
 // The keepass-xml export as KeePassXC reads it: keepassxc-cli imports it into a new database and
 // shows the entries back.
 namespace {
 
-struct Output {
-    int exitCode = -1;
-    std::string text;
-};
+// The vault's keepass-xml export written to `xml`.
+void exportTo(const clitest::CliVault& fixture, const std::filesystem::path& xml) {
+    const auto exported =
+        clitest::run({"--vault", fixture.vaultPath(), "export", "--format", "keepass-xml",
+                      "--output", xml.string()},
+                     std::string(clitest::password) + "\n", fixture.home(), fixture.home());
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+}
 
-// `command` run by the shell with `input` on its standard input; standard error goes with the
-// output.
-Output shell(const std::filesystem::path& folder, const std::string& command,
-             const std::string& input) {
-    const auto inputFile = folder / "kpxc-input";
-    {
-        std::FILE* file = std::fopen(inputFile.c_str(), "w");
-        std::fwrite(input.data(), 1, input.size(), file);
-        std::fclose(file);
+TEST(KeePassXcImport, FoldersTrashTagsAndHistoryArriveAsKeePassXcKeepsThem) {
+    ASSERT_EQ(std::system("command -v keepassxc-cli > /dev/null"), 0)
+        << "keepassxc-cli is missing: scripts/install-deps.sh installs keepassxc";
+    const clitest::CliVault fixture(clitest::migrationDescription());
+    exportTo(fixture, fixture.home() / "export.xml");
+    // KeePassXC's own XML of the database it made: what it understood of the file.
+    const std::string xml =
+        clitest::throughKeePassXc(fixture.home() / "export.xml", fixture.home() / "imported.kdbx");
+    ASSERT_FALSE(xml.empty());
+
+    const auto groups = clitest::readKeePassGroups(xml);
+    std::map<std::string, std::string> uuidOf;
+    for (const auto& [uuid, path] : groups.uuidAndPath) {
+        uuidOf[path] = uuid;
     }
-    const std::string line =
-        "QT_QPA_PLATFORM=offscreen " + command + " < '" + inputFile.string() + "' 2>&1";
-    Output output;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(::popen(line.c_str(), "r"), ::pclose);
-    std::array<char, 4096> buffer{};
-    while (const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) {
-        output.text.append(buffer.data(), count);
+    for (const char* path :
+         {"Work", "Personal", "Personal/Health", "Personal/Social", "Recycle Bin"}) {
+        EXPECT_EQ(uuidOf.count(path), 1U) << path << "\n" << xml;
     }
-    const int status = ::pclose(pipe.release());
-    output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+    EXPECT_EQ(groups.recycleBinUuid, uuidOf["Recycle Bin"]) << "KeePassXC knows its recycle bin";
+
+    const auto entries = clitest::readKeePassXml(xml);
+    const auto& clinic = clitest::entryTitled(entries, "Clinic");
+    EXPECT_EQ(clinic.groupPath, "Personal/Health");
+    for (const char* tag : {"Sample", "Medical", "Favourite"}) {
+        EXPECT_NE(clinic.tags.find(tag), std::string::npos) << clinic.tags;
+    }
+    ASSERT_EQ(clinic.history.size(), 2U);
+    EXPECT_EQ(clinic.history[0].strings.at("Password").value, "first");
+    EXPECT_EQ(clinic.history[1].strings.at("Password").value, "second");
+    EXPECT_EQ(clinic.strings.at("Password").value, "third");
+    const auto& old = clitest::entryTitled(entries, "Old login");
+    EXPECT_EQ(old.groupPath, "Recycle Bin");
+    EXPECT_EQ(old.strings.at("Folder").value, "Personal/Health");
+    EXPECT_EQ(clitest::entryTitled(entries, "Travel card").strings.at("Item type").value,
+              "Credit Card");
 }
 
 TEST(KeePassXcImport, TheXmlExportImportsAndEveryEntryReadsBack) {
@@ -52,18 +70,18 @@ TEST(KeePassXcImport, TheXmlExportImportsAndEveryEntryReadsBack) {
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
 
     const auto database = fixture.home() / "imported.kdbx";
-    const auto imported =
-        shell(fixture.home(),
-              "keepassxc-cli import -p -t 100 '" + xml.string() + "' '" + database.string() + "'",
-              "db-pass\ndb-pass\n");
+    const auto imported = clitest::shell(fixture.home(),
+                                         "keepassxc-cli import -p -t 100 '" + xml.string() + "' '" +
+                                             database.string() + "'",
+                                         "db-pass\ndb-pass\n");
     ASSERT_EQ(imported.exitCode, 0) << imported.text;
 
     const auto show = [&](const std::string& entry) {
-        return shell(fixture.home(),
-                     "keepassxc-cli show -s --all '" + database.string() + "' '" + entry + "'",
-                     "db-pass\n");
+        return clitest::shell(
+            fixture.home(),
+            "keepassxc-cli show -s --all '" + database.string() + "' '" + entry + "'", "db-pass\n");
     };
-    const auto login = show("Logins/Northwind Mail");
+    const auto login = show("Work/Northwind Mail");
     ASSERT_EQ(login.exitCode, 0) << login.text;
     for (const char* line :
          {"Title: Northwind Mail\n", "UserName: sam@example.com\n", "Password: p<&>\"ss,1\n",
@@ -71,20 +89,22 @@ TEST(KeePassXcImport, TheXmlExportImportsAndEveryEntryReadsBack) {
           "pin: 4242\n", "KP2A_URL: https://m.example.com\n"}) {
         EXPECT_NE(login.text.find(line), std::string::npos) << line << "\n" << login.text;
     }
-    const auto card = show("Credit Cards/Travel card");
+    const auto card = show("Travel card");
     EXPECT_NE(card.text.find("verification number: 321\n"), std::string::npos) << card.text;
     EXPECT_NE(card.text.find("number: 5555 4444\n"), std::string::npos) << card.text;
-    const auto energy = show("Logins/\u00d8rsted Energi");
+    const auto energy = show("\u00d8rsted Energi");
     EXPECT_NE(energy.text.find("Password: Vindm\u00f8lle\n"), std::string::npos) << energy.text;
-    const auto note = show("Secure Notes/Lock, \"bike\"");
+    const auto note = show("Lock, \"bike\"");
     EXPECT_NE(note.text.find("Notes: 4-1-7-9"), std::string::npos) << note.text;
-    EXPECT_EQ(show("Trash/Old login").exitCode, 0);
+    EXPECT_EQ(show("Recycle Bin/Old login").exitCode, 0);
 
-    const auto listing =
-        shell(fixture.home(), "keepassxc-cli ls -R -f '" + database.string() + "'", "db-pass\n");
+    const auto listing = clitest::shell(
+        fixture.home(), "keepassxc-cli ls -R -f '" + database.string() + "'", "db-pass\n");
     ASSERT_EQ(listing.exitCode, 0) << listing.text;
     EXPECT_EQ(listing.text.find("Deleted"), std::string::npos) << "no tombstone";
-    EXPECT_EQ(listing.text.find("Work"), std::string::npos) << "no folder item";
+    // The folder is a group, not an entry of its own.
+    EXPECT_NE(listing.text.find("Work/\nWork/Northwind Mail\n"), std::string::npos) << listing.text;
+    EXPECT_EQ(listing.text.find("\nWork\n"), std::string::npos) << "no folder item";
 }
 
 } // namespace

@@ -48,6 +48,8 @@ json description() {
                {"type", "passwords.Password"},
                {"title", "Old"},
                {"trashed", true},
+               {"fave", 7},
+               {"tags", {"kept", "old"}},
                {"payload", {{"password", "p"}}}},
               {{"identifier", kDamaged}, {"title", "Damaged"}, {"damage", {"o"}}},
               {{"identifier", "D0000000000000000000000000000001"}, {"category", "099"}}}}};
@@ -98,6 +100,12 @@ TEST(OpVaultSeamTest, DecryptsWithTheItemsTimesAndTrashMark) {
     EXPECT_EQ(trashed->createdAt, item.created);
     EXPECT_EQ(trashed->updatedAt, item.updated);
     EXPECT_EQ(item.category, "005");
+    EXPECT_TRUE(trashed->favourite);
+    EXPECT_EQ(trashed->tags, (std::vector<std::string>{"kept", "old"}));
+    const auto login = items.at(kLogin)->decrypt();
+    ASSERT_TRUE(login.has_value());
+    EXPECT_FALSE(login->favourite);
+    EXPECT_TRUE(login->tags.empty());
     const auto outer = items.at(kOuter)->decrypt();
     ASSERT_TRUE(outer.has_value());
     EXPECT_EQ(outer->details, json::object());

@@ -245,9 +245,12 @@ ItemOutput makeItem(const json& description, std::size_t index, const std::vecto
     }
     if (!noRow) {
         const auto updated = file.find("updatedAt");
+        // The index marks what the item file marks as trashed, as the application writes it.
+        const auto trashed = file.find("trashed");
+        const bool inTrash = trashed != file.end() && *trashed == OrderedJson(true);
         output.row = OrderedJson::array({output.identifier, type, title, location,
                                          updated != file.end() ? *updated : OrderedJson(updatedAt),
-                                         folder, 0, "N"});
+                                         folder, 0, inTrash ? "Y" : "N"});
     }
     return output;
 }
