@@ -7,6 +7,7 @@
 #include "cli/PasswordReader.h"
 #include "cli/ShownFields.h"
 #include "cli/VaultLocator.h"
+#include "content/FolderTree.h"
 #include "content/ItemTypes.h"
 #include "content/SecretWipe.h"
 #include "formats/VaultFormats.h"
@@ -221,7 +222,8 @@ ExitCode Program::show() {
         m_env.out << text << "\n";
         wipeSecret(text);
     } else {
-        std::vector<ShownField> fields = ShownField::of(item, payload);
+        const std::string folder = FolderTree(m_items).joinedPathOf(item.folderIdentifier(), " / ");
+        std::vector<ShownField> fields = ShownField::of(item, payload, folder);
         if (m_line.field) {
             std::vector<const ShownField*> chosen;
             for (const ShownField& field : fields) {
