@@ -51,6 +51,13 @@ public:
     // Whether `url` is an address the desktop's browser opens as a web page (http or https with a
     // host); only those become links.
     static bool isWebAddress(const QUrl& url);
+    // The address a stored website opens: itself when it has a scheme, "https://" before a host
+    // name without one ("www.boa.com"), else nothing (an invalid URL).
+    static QUrl webAddressOf(const QString& address);
+    // The label and value a field reads as in the user's language: a field labelled by its kind
+    // ("Password 2"), a menu choice's word, a territory's name from the locale data.
+    static QString shownLabel(const ItemField& field);
+    static QString shownValue(const ItemField& field);
 
 signals:
     void copyRequested(const QString& text);

@@ -3,6 +3,7 @@
 #include "content/ItemContent.h"
 #include "content/ItemTypes.h"
 #include "detail/CopiedHud.h"
+#include "detail/ItemExtraRows.h"
 #include "detail/ItemFieldRows.h"
 #include "detail/PopoverLabelViewController.h"
 #include "detail/RevealAnchor.h"
@@ -86,6 +87,7 @@ void ItemFieldsViewController::displayInfo(const nlohmann::json& info) {
         area->show();
     }
     if (m_rows) {
+        ItemExtraRows::addTo(content.sections, content, folderPath());
         m_rows->setSections(content.sections);
         if (content.notes) {
             m_rows->addParagraph(notesCaption(), QString::fromUtf8(*content.notes));

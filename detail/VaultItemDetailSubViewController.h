@@ -51,6 +51,8 @@ public:
 
     // What the index knows of the item shown (empty while there is none), for readItemContent.
     ItemListing listing() const;
+    // The path of the folder the item shown is filed in ("Personal / Health"); empty for none.
+    QString folderPath() const;
 
 protected:
     // Empties the pane's views after a failed load. The base has no views of its own.

@@ -89,8 +89,7 @@ TEST_F(FieldsPane, ShowsTheSectionsOnceWithSecretsMasked) {
     EXPECT_TRUE(pane->textView()->isHidden());
     const QString mask = ItemFieldRows::concealedMask();
     EXPECT_EQ(values(),
-              (QStringList{QStringLiteral("Sam Rivera"), QStringLiteral("4111 1111 1111 1111"),
-                           mask, QStringLiteral("08/2027"),
+              (QStringList{QStringLiteral("Sam Rivera"), mask, mask, QStringLiteral("08/2027"),
                            QStringLiteral("<a href=\"https://bank.example.com\">"
                                           "https://bank.example.com</a>"),
                            QStringLiteral("javascript:alert(1)"), mask}));
@@ -98,6 +97,7 @@ TEST_F(FieldsPane, ShowsTheSectionsOnceWithSecretsMasked) {
     for (const QString& text : everyText()) {
         EXPECT_FALSE(text.contains(u"123")) << text.toStdString();
         EXPECT_FALSE(text.contains(u"97531246801357924680")) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"4111")) << "a card's number is concealed too";
     }
     ASSERT_EQ(rows()->paragraphLabels().size(), 1);
     EXPECT_EQ(rows()->paragraphLabels()[0]->text(), QStringLiteral("first line\nsecond line"));
@@ -105,7 +105,7 @@ TEST_F(FieldsPane, ShowsTheSectionsOnceWithSecretsMasked) {
     // Copy on every field, Reveal on the concealed ones only.
     for (int row = 0; row < 7; ++row) {
         EXPECT_NE(rows()->copyButton(row), nullptr) << row;
-        EXPECT_EQ(rows()->revealButton(row) != nullptr, row == 2 || row == 6) << row;
+        EXPECT_EQ(rows()->revealButton(row) != nullptr, row == 1 || row == 2 || row == 6) << row;
     }
     EXPECT_NE(qobject_cast<LinkLabel*>(rows()->valueLabels()[4]), nullptr);
     EXPECT_EQ(rows()->valueLabels()[5]->textFormat(), Qt::PlainText) << "no link but http(s)";
@@ -142,9 +142,13 @@ TEST_F(FieldsPane, FlatItemsShowTheirMembersAndConcealThePassword) {
     show(R"({"password": "r4ck-M0unt", "passwordHistory": [{"value": "old"}],
              "customIcon": "iVBORw0KGgoAAAANSUhEUg=="})"_json,
          "passwords.Password");
-    EXPECT_EQ(values(), QStringList{ItemFieldRows::concealedMask()});
+    EXPECT_EQ(values(),
+              (QStringList{ItemFieldRows::concealedMask(), ItemFieldRows::concealedMask()}))
+        << "the password and its history";
     rows()->copyButton(0)->click();
     EXPECT_EQ(clipboardText(), QStringLiteral("r4ck-M0unt"));
+    rows()->copyButton(1)->click();
+    EXPECT_EQ(clipboardText(), QStringLiteral("old"));
 
     show(R"({"notesPlain": "Blue U-lock: 4-1-7-9\nCable lock: 0-3-3-8"})"_json,
          "securenotes.SecureNote");
