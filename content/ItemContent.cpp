@@ -321,7 +321,48 @@ std::size_t codePointLength(std::string_view text, std::size_t at) {
     return end - at;
 }
 
-ItemContent readContent(const nlohmann::json& payload) {
+// Whether the flat member `name` repeats what the sections hold: a field of that name, a part
+// of one ("birthdate_dd", "expiry_mm", "cellphone_local"), a part of an address, or a value a
+// field holds.
+bool repeatsSections(const std::string& name, const std::string& value,
+                     const std::vector<ItemSection>& sections, bool hasAddress) {
+    static constexpr std::string_view addressParts[] = {"address1", "address2", "city",
+                                                        "state",    "zip",      "country"};
+    if (hasAddress && std::ranges::find(addressParts, name) != std::end(addressParts)) {
+        return true;
+    }
+    const auto cut = name.rfind('_');
+    const std::string stem = cut == std::string::npos ? name : name.substr(0, cut);
+    for (const ItemSection& section : sections) {
+        for (const ItemField& field : section.fields) {
+            if (field.name == name || field.name == stem || field.value == value ||
+                (!field.code.empty() && field.code == value)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The flat members that no section repeats (older items keep some fields only there), as a
+// section of their own after the others.
+ItemSection unrepeatedFlatMembers(const nlohmann::json& payload,
+                                  const std::vector<ItemSection>& sections) {
+    bool hasAddress = false;
+    for (const ItemSection& section : sections) {
+        for (const ItemField& field : section.fields) {
+            hasAddress = hasAddress || field.kind == Kind::Address;
+        }
+    }
+    ItemSection flat = readFlatMembers(payload);
+    std::erase_if(flat.fields, [&](const ItemField& field) {
+        return field.name.starts_with("html") ||
+               repeatsSections(field.name, field.value, sections, hasAddress);
+    });
+    return flat;
+}
+
+ItemContent readContent(const nlohmann::json& payload, bool withFlatMembers) {
     ItemContent content;
     if (!payload.is_object()) {
         return content;
@@ -329,6 +370,12 @@ ItemContent readContent(const nlohmann::json& payload) {
     if (const nlohmann::json* sections = arrayMember(payload, "sections")) {
         content.sections = readSections(*sections, payload);
         content.sectioned = !content.sections.empty();
+        if (content.sectioned && withFlatMembers) {
+            if (ItemSection flat = unrepeatedFlatMembers(payload, content.sections);
+                !flat.fields.empty()) {
+                content.sections.push_back(std::move(flat));
+            }
+        }
     }
     // Sections that hold nothing repeat nothing: then the flat members are all there is.
     if (content.sections.empty()) {
@@ -559,12 +606,13 @@ bool ItemContent::isStructured() const {
 }
 
 ItemContent readItemContent(const nlohmann::json& payload) {
-    return readContent(payload);
+    return readContent(payload, true);
 }
 
 ItemContent readItemContent(const ItemListing& listing, const nlohmann::json& payload) {
-    ItemContent content = readContent(payload);
     const ItemType::Category category = categoryOf(listing.type);
+    // A login's flat members are its form's workings, not fields of its own.
+    ItemContent content = readContent(payload, category != ItemType::Category::Login);
     if (category == ItemType::Category::Login) {
         content.isLogin = true;
         // A login's flat members are its form's workings, not fields of its own.

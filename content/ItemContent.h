@@ -123,7 +123,9 @@ struct ItemContent {
 //   "email", "phone", "URL", "date" (Unix seconds, shown as the local date YYYY-MM-DD),
 //   "monthYear" (YYYYMM, shown MM/YYYY), "address" (an object: street, city, state, zip and
 //   country, one line each), "menu", "cctype", "gender" (their value text), anything else as text.
-//   The payload's flat members repeat these fields, so they are not shown again.
+//   The payload's flat members repeat these fields, so they are not shown again; those that no
+//   section repeats (by the field's name or a part of it, "birthdate_dd", an address's parts, or
+//   its value) follow as a section without a title, as below.
 // - Without one: the flat string members, in key order, labelled by their member name;
 //   "password" (and other members that name a password or a PIN, and "cvv") is concealed.
 //

@@ -176,8 +176,11 @@ const ContentCase contentCases[] = {
         nullptr,
         {{"title", 5}, {"fields", "no"}},
         {{"fields", {field("string", "f", "v")}}}}},
-      {"flat", "not shown"}},
-     {{"", {{"f", "v", Kind::Text, ""}}}},
+      {"flat", "no section repeats it"},
+      {"f_local", "v"}},
+     // A flat member that no section repeats follows the sections; a repeated one does not.
+     {{"", {{"f", "v", Kind::Text, ""}}},
+      {"", {{"flat", "no section repeats it", Kind::Text, ""}}}},
      std::nullopt},
     {"EmptySectionsLeaveTheFlatMembers",
      {{"sections", json::array()}, {"reg_code", "ABC"}},
