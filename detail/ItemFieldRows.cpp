@@ -128,10 +128,11 @@ void ItemFieldRows::clear() {
     m_layout->setAlignment(Qt::AlignTop);
     m_rows.clear();
     m_paragraphs.clear();
+    m_itemLinks.clear();
 }
 
 bool ItemFieldRows::isEmpty() const {
-    return m_rows.isEmpty() && m_paragraphs.isEmpty();
+    return m_rows.isEmpty() && m_paragraphs.isEmpty() && m_itemLinks.isEmpty();
 }
 
 void ItemFieldRows::setSections(const std::vector<ItemSection>& sections) {
@@ -232,6 +233,36 @@ void ItemFieldRows::addParagraph(const QString& caption, const QString& text) {
     m_copyFilter->watch(paragraph);
     m_layout->addWidget(paragraph, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
     m_paragraphs.append(paragraph);
+}
+
+void ItemFieldRows::addItemLinks(const QString& caption, const QList<ItemLink>& links) {
+    auto* captionLabel = new QLabel(caption + u':', this);
+    captionLabel->setTextFormat(Qt::PlainText);
+    m_layout->addWidget(captionLabel, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
+    for (const ItemLink& entry : links) {
+        auto* link = new LinkLabel(this);
+        link->setTextFormat(Qt::RichText);
+        // The href is only a token: activation hands the identifier over, never a URL.
+        link->setText(QStringLiteral("<a href=\"item\">%1</a>").arg(entry.title.toHtmlEscaped()));
+        link->setAccessibleName(entry.title);
+        link->setContextMenuPolicy(Qt::NoContextMenu);
+        link->setOpenExternalLinks(false);
+        link->setTextInteractionFlags(Qt::LinksAccessibleByKeyboard | Qt::LinksAccessibleByMouse);
+        link->setFocusPolicy(Qt::StrongFocus);
+        const QString identifier = entry.identifier;
+        connect(link, &QLabel::linkActivated, this,
+                [this, identifier] { emit itemLinkActivated(identifier); });
+        m_layout->addWidget(link, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
+        m_itemLinks.append(link);
+    }
+}
+
+QList<QLabel*> ItemFieldRows::itemLinkLabels() const {
+    QList<QLabel*> labels;
+    for (const auto& link : m_itemLinks) {
+        labels.append(link);
+    }
+    return labels;
 }
 
 QList<QLabel*> ItemFieldRows::valueLabels() const {

@@ -36,6 +36,15 @@ public:
     void setSections(const std::vector<ItemSection>& sections);
     // Adds a captioned block of multi-line selectable text below the rows added so far.
     void addParagraph(const QString& caption, const QString& text);
+    // Adds a captioned list of links to other items (their title and identifier), one a line;
+    // following one emits itemLinkActivated.
+    struct ItemLink {
+        QString title;
+        QString identifier;
+    };
+    void addItemLinks(const QString& caption, const QList<ItemLink>& links);
+    // The link labels added by addItemLinks, in order.
+    QList<QLabel*> itemLinkLabels() const;
     // Removes every row and paragraph.
     void clear();
     bool isEmpty() const;
@@ -64,6 +73,7 @@ signals:
     // `anchor` is the Reveal button the user pressed.
     void revealRequested(const QString& text, QWidget* anchor);
     void webAddressActivated(const QUrl& url);
+    void itemLinkActivated(const QString& identifier);
 
 private:
     struct Row {
@@ -79,4 +89,5 @@ private:
     SelectionCopyFilter* m_copyFilter;
     QList<Row> m_rows;
     QList<QPointer<QLabel>> m_paragraphs;
+    QList<QPointer<QLabel>> m_itemLinks;
 };

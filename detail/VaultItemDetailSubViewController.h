@@ -54,6 +54,10 @@ public:
     // The path of the folder the item shown is filed in ("Personal / Health"); empty for none.
     QString folderPath() const;
 
+signals:
+    // The user followed a link to another item of the vault (a folder's pane lists its items).
+    void itemLinkActivated(const QString& identifier);
+
 protected:
     // Empties the pane's views after a failed load. The base has no views of its own.
     virtual void clearInfo();

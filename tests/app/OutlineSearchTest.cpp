@@ -143,6 +143,16 @@ TEST_F(OutlineSearch, MatchesTheNamesOfTheFoldersAnItemIsFiledIn) {
     }
 }
 
+TEST_F(OutlineSearch, SelectingAnItemByIdentifierClearsASearchThatHidesIt) {
+    type(QStringLiteral("mail"));
+    ASSERT_EQ(rows(), (std::vector<std::string>{"webforms.WebForm", "  Mail"}));
+    EXPECT_TRUE(m_controller->selectItemWithIdentifier("ID4")) << "NAS";
+    EXPECT_TRUE(field().text().isEmpty());
+    ASSERT_FALSE(m_browser.selected.empty());
+    EXPECT_EQ(m_browser.selected.back()->title(), "NAS");
+    EXPECT_FALSE(m_controller->selectItemWithIdentifier("no such item"));
+}
+
 TEST_F(OutlineSearch, TypingOnAndBackspaceWidenAgain) {
     type(QStringLiteral("ma"));
     EXPECT_EQ(rows(), (std::vector<std::string>{"webforms.WebForm", "  Mail", "  amazon"}));

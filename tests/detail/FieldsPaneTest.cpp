@@ -190,13 +190,36 @@ TEST_F(FieldsPane, AFolderListsTheItemsFiledInIt) {
     for (const auto& row : {R"(["A", "webforms.WebForm", "Zeta mail", "", 0, "F1", 0, "N"])"_json,
                             R"(["B", "securenotes.SecureNote", "Alpha note", "", 0, "F1"])"_json,
                             R"(["C", "webforms.WebForm", "Elsewhere", "", 0, "F2"])"_json,
-                            R"(["D", "webforms.WebForm", "Nowhere", ""])"_json}) {
+                            R"(["D", "webforms.WebForm", "Nowhere", ""])"_json,
+                            R"(["S", "system.folder.Regular", "Sub <b>", "", 0, "F1"])"_json}) {
         items.push_back(*VaultItem::initWithVault(vault, row));
     }
     vault->setItems(items);
     scene.detail->showItem(folder);
-    ASSERT_EQ(rows()->paragraphLabels().size(), 1);
-    EXPECT_EQ(rows()->paragraphLabels()[0]->text(), QStringLiteral("Alpha note\nZeta mail"));
+    // Its folders first, then its items, each a link that hands over the item's identifier.
+    QStringList titles;
+    for (const QLabel* link : rows()->itemLinkLabels()) {
+        titles.append(link->accessibleName());
+        EXPECT_EQ(link->textFormat(), Qt::RichText);
+    }
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Sub <b>"), QStringLiteral("Alpha note"),
+                                   QStringLiteral("Zeta mail")}));
+    EXPECT_TRUE(rows()->itemLinkLabels()[0]->text().contains(u"Sub &lt;b&gt;")) << "escaped";
+    QStringList followed;
+    QObject::connect(scene.detail, &VaultItemDetailViewController::itemLinkActivated, scene.detail,
+                     [&followed](const QString& id) { followed.append(id); });
+    emit rows()->itemLinkLabels()[2]->linkActivated(QStringLiteral("item"));
+    EXPECT_EQ(followed, QStringList{QStringLiteral("A")}) << "relayed by the container";
+
+    // Inside another folder, a folder's pane names its path.
+    auto outer = FakeItem::withPayload("system.folder.Regular", "Outer", nlohmann::json::object());
+    outer->setIdentifier("F0");
+    folder->setFolderIdentifier("F0");
+    items.push_back(outer);
+    vault->setItems(items);
+    scene.detail->showItem(folder);
+    EXPECT_EQ(values(), QStringList{QStringLiteral("Outer")});
+    folder->setFolderIdentifier("");
 
     folder->setIdentifier("EMPTY");
     scene.detail->showItem(folder);
