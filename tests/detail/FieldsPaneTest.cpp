@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLocale>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -109,6 +110,35 @@ TEST_F(FieldsPane, ShowsTheSectionsOnceWithSecretsMasked) {
     }
     EXPECT_NE(qobject_cast<LinkLabel*>(rows()->valueLabels()[4]), nullptr);
     EXPECT_EQ(rows()->valueLabels()[5]->textFormat(), Qt::PlainText) << "no link but http(s)";
+}
+
+TEST(ItemFieldWords, CodesAndKindsReadInTheUsersLanguage) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ItemField country;
+    country.kind = ItemField::Kind::Country;
+    country.value = country.code = "at";
+    ItemField elsewhere = country;
+    elsewhere.value = elsewhere.code = "ca";
+    ItemField address;
+    address.kind = ItemField::Kind::Address;
+    address.value = "Ring 1\nWien\nat";
+    address.code = "at";
+    ItemField unknown = country;
+    unknown.value = unknown.code = "zz";
+    ItemField kind;
+    kind.label = "Password 2";
+    kind.kindLabel = "Password";
+    kind.kindNumber = 2;
+    EXPECT_EQ(ItemFieldRows::shownValue(country), QStringLiteral("\u00D6sterreich"));
+    EXPECT_EQ(ItemFieldRows::shownValue(address), QStringLiteral("Ring 1\nWien\n\u00D6sterreich"));
+    // Qt's locale data names a territory in a language only where that language is spoken
+    // there; elsewhere the name is its English one.
+    EXPECT_EQ(ItemFieldRows::shownValue(elsewhere), QStringLiteral("Canada"));
+    EXPECT_EQ(ItemFieldRows::shownValue(unknown), QStringLiteral("zz")) << "an unknown code stays";
+    // The catalogue of the tests is English: the kind's word as content gives it.
+    EXPECT_EQ(ItemFieldRows::shownLabel(kind), QStringLiteral("Password 2"));
+    QLocale::setDefault(before);
 }
 
 TEST_F(FieldsPane, EveryCopyCarriesTheHintAndConfirmsItself) {
