@@ -120,6 +120,16 @@ void checkListed(const nlohmann::json& payload, const std::unordered_set<std::st
                 std::abort();
             }
         }
+        // The history's rows hold exactly its passwords, each concealed.
+        const std::vector<ItemField> history = passwordHistoryFields(content);
+        if (history.size() != content.passwordHistory.size()) {
+            std::abort();
+        }
+        for (const ItemField& row : history) {
+            if (row.kind != ItemField::Kind::Concealed || !texts.contains(row.value)) {
+                std::abort();
+            }
+        }
         content.wipe();
         if (!content.sections.empty() || content.notes || content.text ||
             !content.formFields.empty()) {
