@@ -1,5 +1,6 @@
 #include "app/OutlineFilter.h"
 
+#include "content/FolderTree.h"
 #include "vault/ListedItem.h"
 
 #include <algorithm>
@@ -73,6 +74,11 @@ const OutlineFilter::Shown* OutlineFilter::shownOf(const void* key) const {
 void OutlineFilter::foldTexts() {
     m_foldedGroups.clear();
     m_foldedGroups.reserve(m_groups.size());
+    std::vector<ItemSlot> everyItem;
+    for (const Group& group : m_groups) {
+        everyItem.insert(everyItem.end(), group.members->begin(), group.members->end());
+    }
+    const FolderTree folders(everyItem);
     for (const Group& group : m_groups) {
         FoldedGroup texts;
         std::size_t length = 0;
@@ -86,6 +92,11 @@ void OutlineFilter::foldTexts() {
             appendFolded(texts.text, member->title());
             texts.bounds.push_back(static_cast<std::uint32_t>(texts.text.size()));
             appendFolded(texts.text, member->urlString());
+            if (!member->folderIdentifier().empty()) {
+                // Apart from the location, so that no match runs from one into the other.
+                texts.text += u'\n';
+                appendFolded(texts.text, folders.joinedPathOf(member->folderIdentifier(), "/"));
+            }
             texts.bounds.push_back(static_cast<std::uint32_t>(texts.text.size()));
         }
         m_foldedGroups.push_back(std::move(texts));

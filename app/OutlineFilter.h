@@ -8,8 +8,9 @@
 
 class ListedItem;
 
-// Which items of the outline a search shows: those whose title or location (from the index
-// only) contains the search text, compared after Unicode case folding. Groups (the outline's
+// Which items of the outline a search shows: those whose title, location or folder (the titles
+// of the folders it is filed in, from the index only) contains the search text, compared after
+// Unicode case folding. Groups (the outline's
 // categories) keep their order and their members' order; a group without a match is left out.
 //
 // The folded texts are made once per set of groups, on the first search. A search that extends
@@ -50,7 +51,8 @@ public:
 
 private:
     // A group's folded titles and locations, one after the other in one buffer: member i's
-    // title runs from bounds[2i] to bounds[2i + 1], its location from there to bounds[2i + 2].
+    // title runs from bounds[2i] to bounds[2i + 1], its location (and after a line break its
+    // folder's path) from there to bounds[2i + 2].
     // One buffer instead of two strings per member keeps folding free of allocations and the
     // search in one stretch of memory.
     struct FoldedGroup {

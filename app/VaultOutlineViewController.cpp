@@ -292,3 +292,30 @@ VaultViewController* VaultOutlineViewController::vaultViewController() const {
 OutlineView* VaultOutlineViewController::outlineView() const {
     return m_outlineView;
 }
+
+bool VaultOutlineViewController::selectItemWithIdentifier(const std::string& identifier) {
+    OutlineView* view = outlineView();
+    if (view == nullptr) {
+        return false;
+    }
+    const auto rowOf = [this, view, &identifier] {
+        for (int row = 0; void* outlineItem = view->itemAtRow(row); ++row) {
+            const auto item = vaultItemForOutlineItem(outlineItem);
+            if (item && item->identifier() == identifier) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    int row = rowOf();
+    if (row < 0 && m_searchField && !m_searchField->text().isEmpty()) {
+        m_searchField->clear();
+        setFilterText(QString());
+        row = rowOf();
+    }
+    if (row < 0) {
+        return false;
+    }
+    view->selectRow(row);
+    return true;
+}

@@ -103,6 +103,9 @@ public:
     virtual void setFindAction(QAction* action) { m_findAction = action; }
     // Down in the search field: the outline takes the focus on the first item shown.
     virtual void moveIntoResults();
+    // Selects the row of the item `identifier` names (the search cleared first when it hides
+    // that row), which shows the item; false when the outline has no such item.
+    virtual bool selectItemWithIdentifier(const std::string& identifier);
 
     // The outline's data source, through the search when one filters the rows. The column is
     // ignored: every column shows the same text.

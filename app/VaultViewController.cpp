@@ -82,6 +82,14 @@ void VaultViewController::prepareForSegue(const Segue& segue, QObject* /*sender*
     } else if (identifier == "detailEmbed") {
         if (auto* detail = segue.destinationAs<VaultItemDetailViewController>()) {
             setVaultItemDetailViewController(detail);
+            // A link in a pane selects its item in the outline, which then shows it.
+            connect(detail, &VaultItemDetailViewController::itemLinkActivated, this,
+                    [this](const QString& linked) {
+                        if (m_vaultOutlineViewController) {
+                            m_vaultOutlineViewController->selectItemWithIdentifier(
+                                linked.toStdString());
+                        }
+                    });
         }
     }
 }

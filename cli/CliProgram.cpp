@@ -235,7 +235,8 @@ ExitCode Program::show() {
     nlohmann::json& payload = decrypted->details;
     const bool trashed = item.trashed() || decrypted->trashed.value_or(false);
     ExitCode code = ExitCode::Success;
-    std::vector<ShownField> fields = ShownField::of(item, payload);
+    const std::string folder = FolderTree(m_items).joinedPathOf(item.folderIdentifier(), " / ");
+    std::vector<ShownField> fields = ShownField::of(item, payload, folder);
     if (m_line.json) {
         std::string text = jsonOf(item, trashed, fields);
         m_env.out << text << "\n";

@@ -1,7 +1,11 @@
 #include "cli/ShownFields.h"
 
 #include "content/ItemContent.h"
+#include "content/SecretWipe.h"
 #include "vault/ListedItem.h"
+
+#include <QLocale>
+#include <QString>
 
 namespace {
 
@@ -14,26 +18,76 @@ void appendValue(std::string& text, const std::string& value) {
     }
 }
 
+// The value as shown: a territory's code as its English name (also an address's last line).
+std::string shownValue(ItemField& field) {
+    if (field.code.empty() ||
+        (field.kind != ItemField::Kind::Country && field.kind != ItemField::Kind::Address)) {
+        return std::move(field.value);
+    }
+    const QLocale::Territory territory =
+        QLocale::codeToTerritory(QString::fromStdString(field.code));
+    if (territory == QLocale::AnyTerritory) {
+        return std::move(field.value);
+    }
+    const std::string name = QLocale::territoryToString(territory).toStdString();
+    std::string value = std::move(field.value);
+    if (value == field.code) {
+        return name;
+    }
+    if (value.ends_with('\n' + field.code)) {
+        value.replace(value.size() - field.code.size(), field.code.size(), name);
+    }
+    return value;
+}
+
 } // namespace
 
-std::vector<ShownField> ShownField::of(const ListedItem& item, const nlohmann::json& payload) {
+std::vector<ShownField> ShownField::of(const ListedItem& item, const nlohmann::json& payload,
+                                       const std::string& folder) {
     ItemContent content = readItemContent(listingOf(item), payload);
     std::vector<ShownField> fields;
-    for (ItemSection& section : content.sections) {
-        for (ItemField& field : section.fields) {
-            const bool website = field.role == ItemField::Role::Website ||
-                                 field.role == ItemField::Role::FurtherWebsite;
-            std::string label =
-                website && field.label.empty() ? std::string("website") : std::move(field.label);
-            fields.push_back({section.title, std::move(label), std::move(field.value),
-                              field.kind == ItemField::Kind::Concealed});
+    const auto add = [&fields](const std::string& section, ItemField& field) {
+        const bool website =
+            field.role == ItemField::Role::Website || field.role == ItemField::Role::FurtherWebsite;
+        std::string label =
+            website && field.label.empty() ? std::string("website") : std::move(field.label);
+        fields.push_back({section, std::move(label), shownValue(field),
+                          field.kind == ItemField::Kind::Concealed});
+    };
+    bool formFieldsAdded = false;
+    const auto addFormFields = [&] {
+        if (!formFieldsAdded) {
+            for (ItemField& field : content.formFields) {
+                add("", field);
+            }
+            formFieldsAdded = true;
         }
+    };
+    for (ItemSection& section : content.sections) {
+        // A login's further form fields follow its own rows and websites.
+        if (!section.fields.empty() && section.fields.front().role == ItemField::Role::Other) {
+            addFormFields();
+        }
+        for (ItemField& field : section.fields) {
+            add(section.title, field);
+        }
+    }
+    addFormFields();
+    for (ItemField& old : passwordHistoryFields(content)) {
+        if (old.label.empty()) {
+            old.label = "unknown date";
+        }
+        add("Password History", old);
+        wipeSecret(old.value);
     }
     if (content.notes) {
         fields.push_back({"", "notes", std::move(*content.notes), false});
     }
     if (fields.empty() && content.text) {
         fields.push_back({"", "contents", std::move(*content.text), false});
+    }
+    if (!folder.empty()) {
+        fields.push_back({"", "folder", folder, false});
     }
     content.wipe();
     return fields;

@@ -7,9 +7,11 @@
 class ListedItem;
 
 // An item's fields in the order the viewer's panes show them: a login's username, password and
-// website first, then its further websites, then the sections of the content model (a login's
-// only when they come from a "sections" array), then the notes. A payload in which the
-// content model finds nothing is one field "contents" holding its property-list text, as the
+// website first, then its further websites and its further form fields, then the sections of the
+// content model (a login's only when they come from a "sections" array), then the password
+// history (newest first, labelled by when each was replaced), then the notes, then the folder.
+// Codes read as words: card types by name, territories by their English name. A payload in which
+// the content model finds nothing is one field "contents" holding its property-list text, as the
 // viewer shows such an item.
 struct ShownField {
     // The title of the section the field belongs to; empty for none.
@@ -18,7 +20,10 @@ struct ShownField {
     std::string value;
     bool concealed = false;
 
-    static std::vector<ShownField> of(const ListedItem& item, const nlohmann::json& payload);
+    // `folder` is the path of the folder the item is filed in ("Personal / Health"); empty for
+    // none.
+    static std::vector<ShownField> of(const ListedItem& item, const nlohmann::json& payload,
+                                      const std::string& folder = {});
 
     // The text `show` prints: the title, the type, then "label: value" lines (further lines of
     // a value indented), a section's title above its fields, concealed values as dots unless

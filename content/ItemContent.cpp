@@ -6,10 +6,14 @@
 #include "content/WebFormFields.h"
 #include "vault/JsonMember.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -46,21 +50,58 @@ std::optional<double> numberValue(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-std::optional<std::string> localDate(const nlohmann::json& value) {
+// A day, month and year as YYYY-MM-DD when they form a date of the Gregorian calendar.
+std::optional<std::string> dayText(long long year, long long month, long long day) {
+    static constexpr int lengths[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > lengths[month - 1]) {
+        return std::nullopt;
+    }
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month == 2 && day == 29 && !leap) {
+        return std::nullopt;
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", year, month, day);
+    return std::string(text);
+}
+
+// The date of the payload's members `name`_dd, `name`_mm and `name`_yy, which the application
+// writes beside a date field ("birthdate_dd": "24").
+std::optional<std::string> memberDate(const nlohmann::json& payload, std::string_view name) {
+    if (name.empty() || !payload.is_object()) {
+        return std::nullopt;
+    }
+    long long parts[3] = {};
+    const char* suffixes[] = {"_yy", "_mm", "_dd"};
+    for (int index = 0; index < 3; ++index) {
+        const nlohmann::json* part = member(payload, std::string(name) + suffixes[index]);
+        const auto number = part == nullptr ? std::nullopt : numberValue(*part);
+        if (!number || *number > 1e6) {
+            return std::nullopt;
+        }
+        parts[index] = static_cast<long long>(*number);
+    }
+    return dayText(parts[0], parts[1], parts[2]);
+}
+
+// The day a date's timestamp means, the same in every viewer's time zone. The application stores
+// a date as the midnight it began where it was entered: the demo vault's birth date 443768400 is
+// 1984-01-24 05:00 UTC, midnight in Toronto, and its members say 24/1/1984. Midnight in a zone
+// UTC+h is at 24:00-h UTC of the day before, midnight in UTC-h at h:00 UTC of the day itself; 12
+// hours later both are within the day itself for every h from -11 to +12 (05:00 + 12 h = 17:00 on
+// the 24th). So the day is the UTC date of the timestamp plus 12 hours, whatever the viewer's
+// zone: reading it as local time gave the 23rd west of UTC-5.
+std::optional<std::string> timestampDate(const nlohmann::json& value) {
     const auto seconds = numberValue(value);
     if (!seconds || std::fabs(*seconds) > maxDateSeconds) {
         return std::nullopt;
     }
-    const auto time = static_cast<std::time_t>(*seconds);
-    std::tm local{};
-    if (localtime_r(&time, &local) == nullptr) {
+    const auto time = static_cast<std::time_t>(*seconds) + 12 * 60 * 60;
+    std::tm utc{};
+    if (gmtime_r(&time, &utc) == nullptr) {
         return std::nullopt;
     }
-    char text[32];
-    if (std::strftime(text, sizeof text, "%Y-%m-%d", &local) == 0) {
-        return std::nullopt;
-    }
-    return std::string(text);
+    return dayText(utc.tm_year + 1900LL, utc.tm_mon + 1LL, utc.tm_mday);
 }
 
 std::optional<std::string> monthYear(const nlohmann::json& value) {
@@ -76,6 +117,11 @@ std::optional<std::string> monthYear(const nlohmann::json& value) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d/%d", month, whole / 100);
     return std::string(text);
+}
+
+std::string textOf(const nlohmann::json& object, const char* name) {
+    const std::string* text = stringMember(object, name);
+    return text == nullptr ? std::string() : *text;
 }
 
 std::string addressLines(const nlohmann::json& address) {
@@ -112,7 +158,37 @@ Kind kindOf(const std::string* k) {
     return Kind::Text;
 }
 
-std::optional<ItemField> sectionField(const nlohmann::json& element) {
+// A card type's or a menu choice's word for the code the vault stores; empty when unknown.
+std::string menuWord(std::string_view code) {
+    if (std::string name = cardTypeName(code); !name.empty()) {
+        return name;
+    }
+    // Marked for the panes, which translate them in context "MenuChoice".
+    static const std::pair<std::string_view, const char*> choices[] = {
+        {"female", VORREL_TRANSLATE_NOOP("MenuChoice", "Female")},
+        {"male", VORREL_TRANSLATE_NOOP("MenuChoice", "Male")},
+    };
+    for (const auto& [stored, word] : choices) {
+        if (code == stored) {
+            return word;
+        }
+    }
+    return {};
+}
+
+// Whether a member or field named so holds a territory's code.
+bool isCountryName(std::string_view name) {
+    return name == "country";
+}
+
+// Whether `text` is a two-letter code, as a territory's is.
+bool isTerritoryCode(std::string_view text) {
+    return text.size() == 2 && std::isalpha(static_cast<unsigned char>(text[0])) &&
+           std::isalpha(static_cast<unsigned char>(text[1]));
+}
+
+std::optional<ItemField> sectionField(const nlohmann::json& element,
+                                      const nlohmann::json& payload) {
     if (!element.is_object()) {
         return std::nullopt;
     }
@@ -134,7 +210,10 @@ std::optional<ItemField> sectionField(const nlohmann::json& element) {
     std::optional<std::string> formed;
     switch (field.kind) {
     case Kind::Date:
-        formed = localDate(*value);
+        formed = memberDate(payload, field.name);
+        if (!formed) {
+            formed = timestampDate(*value);
+        }
         break;
     case Kind::MonthYear:
         formed = monthYear(*value);
@@ -160,6 +239,24 @@ std::optional<ItemField> sectionField(const nlohmann::json& element) {
     if (field.value.empty()) {
         return std::nullopt;
     }
+    if (field.kind == Kind::Menu) {
+        if (std::string word = menuWord(field.value); !word.empty()) {
+            field.code = std::exchange(field.value, std::move(word));
+        }
+    } else if (field.kind == Kind::Address && value->is_object()) {
+        const std::string country = textOf(*value, "country");
+        if (isTerritoryCode(country)) {
+            field.code = country;
+        }
+    } else if (field.kind == Kind::Text && isCountryName(field.name) &&
+               isTerritoryCode(field.value)) {
+        field.kind = Kind::Country;
+        field.code = field.value;
+    }
+    // A card's number is as secret as its verification number, though the vault does not say so.
+    if (field.name == "ccnum") {
+        field.kind = Kind::Concealed;
+    }
     if (const nlohmann::json* attributes = objectMember(element, "a")) {
         if (const std::string* filter = stringMember(*attributes, "clipboardFilter")) {
             field.clipboardFilter = *filter;
@@ -168,7 +265,8 @@ std::optional<ItemField> sectionField(const nlohmann::json& element) {
     return field;
 }
 
-std::vector<ItemSection> readSections(const nlohmann::json& sections) {
+std::vector<ItemSection> readSections(const nlohmann::json& sections,
+                                      const nlohmann::json& payload) {
     std::vector<ItemSection> result;
     for (const auto& element : sections) {
         if (!element.is_object()) {
@@ -180,7 +278,7 @@ std::vector<ItemSection> readSections(const nlohmann::json& sections) {
         }
         if (const nlohmann::json* fields = arrayMember(element, "fields")) {
             for (const auto& fieldElement : *fields) {
-                if (auto field = sectionField(fieldElement)) {
+                if (auto field = sectionField(fieldElement, payload)) {
                     section.fields.push_back(std::move(*field));
                 }
             }
@@ -204,6 +302,10 @@ ItemSection readFlatMembers(const nlohmann::json& payload) {
         field.name = name;
         field.value = value.get<std::string>();
         field.kind = isSecretMember(name) ? Kind::Concealed : Kind::Text;
+        if (field.kind == Kind::Text && isCountryName(name) && isTerritoryCode(field.value)) {
+            field.kind = Kind::Country;
+            field.code = field.value;
+        }
         section.fields.push_back(std::move(field));
     }
     return section;
@@ -219,14 +321,61 @@ std::size_t codePointLength(std::string_view text, std::size_t at) {
     return end - at;
 }
 
-ItemContent readContent(const nlohmann::json& payload) {
+// Whether the flat member `name` repeats what the sections hold: a field of that name, a part
+// of one ("birthdate_dd", "expiry_mm", "cellphone_local"), a part of an address, or a value a
+// field holds.
+bool repeatsSections(const std::string& name, const std::string& value,
+                     const std::vector<ItemSection>& sections, bool hasAddress) {
+    static constexpr std::string_view addressParts[] = {"address1", "address2", "city",
+                                                        "state",    "zip",      "country"};
+    if (hasAddress && std::ranges::find(addressParts, name) != std::end(addressParts)) {
+        return true;
+    }
+    const auto cut = name.rfind('_');
+    const std::string stem = cut == std::string::npos ? name : name.substr(0, cut);
+    for (const ItemSection& section : sections) {
+        for (const ItemField& field : section.fields) {
+            if (field.name == name || field.name == stem || field.value == value ||
+                (!field.code.empty() && field.code == value)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The flat members that no section repeats (older items keep some fields only there), as a
+// section of their own after the others.
+ItemSection unrepeatedFlatMembers(const nlohmann::json& payload,
+                                  const std::vector<ItemSection>& sections) {
+    bool hasAddress = false;
+    for (const ItemSection& section : sections) {
+        for (const ItemField& field : section.fields) {
+            hasAddress = hasAddress || field.kind == Kind::Address;
+        }
+    }
+    ItemSection flat = readFlatMembers(payload);
+    std::erase_if(flat.fields, [&](const ItemField& field) {
+        return field.name.starts_with("html") ||
+               repeatsSections(field.name, field.value, sections, hasAddress);
+    });
+    return flat;
+}
+
+ItemContent readContent(const nlohmann::json& payload, bool withFlatMembers) {
     ItemContent content;
     if (!payload.is_object()) {
         return content;
     }
     if (const nlohmann::json* sections = arrayMember(payload, "sections")) {
-        content.sections = readSections(*sections);
+        content.sections = readSections(*sections, payload);
         content.sectioned = !content.sections.empty();
+        if (content.sectioned && withFlatMembers) {
+            if (ItemSection flat = unrepeatedFlatMembers(payload, content.sections);
+                !flat.fields.empty()) {
+                content.sections.push_back(std::move(flat));
+            }
+        }
     }
     // Sections that hold nothing repeat nothing: then the flat members are all there is.
     if (content.sections.empty()) {
@@ -240,11 +389,6 @@ ItemContent readContent(const nlohmann::json& payload) {
     return content;
 }
 
-std::string textOf(const nlohmann::json& object, const char* name) {
-    const std::string* text = stringMember(object, name);
-    return text == nullptr ? std::string() : *text;
-}
-
 ItemField loginField(ItemField::Role role, std::string label, std::string value, Kind kind) {
     ItemField field;
     field.name = label;
@@ -255,8 +399,65 @@ ItemField loginField(ItemField::Role role, std::string label, std::string value,
     return field;
 }
 
-// The "fields" of a web form other than the username and password taken, and other than
-// buttons ("I") and check boxes ("C"), which are parts of the page, not of the login.
+// Whether a form field's name reads as a word to a person ("Secret Word", "email",
+// "confirmPassword"), not as the page's machinery ("0.16.9.5.1.1.0.1.29.1.13.0", "").
+bool isReadableName(std::string_view name) {
+    if (name.empty() || name.size() > 40) {
+        return false;
+    }
+    int letters = 0;
+    for (const char letter : name) {
+        const auto byte = static_cast<unsigned char>(letter);
+        if (std::isalpha(byte) || byte >= 0x80) {
+            ++letters;
+        } else if (!std::isdigit(byte) && letter != ' ' && letter != '_' && letter != '-') {
+            return false;
+        }
+    }
+    return letters >= 2;
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view part) {
+    for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
+        bool same = true;
+        for (std::size_t index = 0; index < part.size() && same; ++index) {
+            same = std::tolower(static_cast<unsigned char>(text[at + index])) == part[index];
+        }
+        if (same) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What a form field without a readable name is called, by its HTML input type. Marked for the
+// panes, which translate them in context "FieldKind".
+const char* formFieldKind(std::string_view type, bool concealed) {
+    if (concealed) {
+        return VORREL_TRANSLATE_NOOP("FieldKind", "Password");
+    }
+    static const std::pair<std::string_view, const char*> kinds[] = {
+        {"T", VORREL_TRANSLATE_NOOP("FieldKind", "Text field")},
+        {"A", VORREL_TRANSLATE_NOOP("FieldKind", "Text field")},
+        {"E", VORREL_TRANSLATE_NOOP("FieldKind", "Email")},
+        {"U", VORREL_TRANSLATE_NOOP("FieldKind", "URL")},
+        {"N", VORREL_TRANSLATE_NOOP("FieldKind", "Number")},
+        {"TEL", VORREL_TRANSLATE_NOOP("FieldKind", "Phone")},
+        {"C", VORREL_TRANSLATE_NOOP("FieldKind", "Check box")},
+        {"R", VORREL_TRANSLATE_NOOP("FieldKind", "Choice")},
+        {"S", VORREL_TRANSLATE_NOOP("FieldKind", "Choice")},
+    };
+    for (const auto& [code, kind] : kinds) {
+        if (type == code) {
+            return kind;
+        }
+    }
+    return VORREL_TRANSLATE_NOOP("FieldKind", "Field");
+}
+
+// The "fields" of a web form other than the username and password taken and other than buttons
+// ("I" a submit button, "B" any other), which are parts of the page, not of the login. The
+// login's password counts as the first of its kind: a further one is "Password 2".
 std::vector<ItemField> otherFormFields(const nlohmann::json& payload, const WebFormFields& form) {
     std::vector<ItemField> result;
     const nlohmann::json* fields = arrayMember(payload, "fields");
@@ -265,6 +466,10 @@ std::vector<ItemField> otherFormFields(const nlohmann::json& payload, const WebF
     }
     bool usernameTaken = !form.username.has_value();
     bool passwordTaken = !form.password.has_value();
+    std::vector<std::pair<std::string, int>> kindCounts;
+    if (form.password) {
+        kindCounts.emplace_back(formFieldKind("", true), 1);
+    }
     for (const auto& element : *fields) {
         const std::string* value = stringMember(element, "value");
         if (value == nullptr || value->empty()) {
@@ -283,14 +488,28 @@ std::vector<ItemField> otherFormFields(const nlohmann::json& payload, const WebF
             passwordTaken = true;
             continue;
         }
-        if (type == "I" || type == "C") {
+        if (type == "I" || type == "B") {
             continue;
         }
         ItemField field;
         field.name = name;
-        field.label = name;
         field.value = *value;
-        field.kind = type == "P" ? Kind::Concealed : Kind::Text;
+        const bool concealed = type == "P" || containsIgnoringCase(name, "pass");
+        field.kind = concealed ? Kind::Concealed : type == "E" ? Kind::Email : Kind::Text;
+        if (isReadableName(name)) {
+            field.label = name;
+        } else {
+            field.kindLabel = formFieldKind(type, concealed);
+            auto counted =
+                std::ranges::find(kindCounts, field.kindLabel, &std::pair<std::string, int>::first);
+            if (counted == kindCounts.end()) {
+                kindCounts.emplace_back(field.kindLabel, 1);
+                field.label = field.kindLabel;
+            } else {
+                field.kindNumber = ++counted->second;
+                field.label = field.kindLabel + ' ' + std::to_string(field.kindNumber);
+            }
+        }
         result.push_back(std::move(field));
     }
     return result;
@@ -298,8 +517,14 @@ std::vector<ItemField> otherFormFields(const nlohmann::json& payload, const WebF
 
 // A login's own section (username, password, website) and the section of its further
 // websites, each only when it holds a field; fills in the form's other facts.
-std::vector<ItemSection> readLogin(const nlohmann::json& payload, ItemContent& content) {
-    const WebFormFields form = readWebFormFields(payload);
+std::vector<ItemSection> readLogin(const nlohmann::json& payload, const ItemListing& listing,
+                                   ItemContent& content) {
+    WebFormFields form = readWebFormFields(payload);
+    // Without a website of its own the login still has the address its listing names.
+    if ((!form.website || form.website->empty()) && !listing.location.empty()) {
+        form.website = listing.location;
+        form.hasURLs = true;
+    }
     content.hasWebsites = form.hasURLs;
     content.formFields = otherFormFields(payload, form);
     ItemSection own;
@@ -368,7 +593,8 @@ std::int64_t secondsOf(const nlohmann::json* value) {
 }
 
 void wipeField(ItemField& field) {
-    for (std::string* text : {&field.label, &field.name, &field.value, &field.clipboardFilter}) {
+    for (std::string* text : {&field.label, &field.name, &field.value, &field.clipboardFilter,
+                              &field.code, &field.kindLabel}) {
         wipeSecret(*text);
     }
 }
@@ -380,19 +606,20 @@ bool ItemContent::isStructured() const {
 }
 
 ItemContent readItemContent(const nlohmann::json& payload) {
-    return readContent(payload);
+    return readContent(payload, true);
 }
 
 ItemContent readItemContent(const ItemListing& listing, const nlohmann::json& payload) {
-    ItemContent content = readContent(payload);
     const ItemType::Category category = categoryOf(listing.type);
+    // A login's flat members are its form's workings, not fields of its own.
+    ItemContent content = readContent(payload, category != ItemType::Category::Login);
     if (category == ItemType::Category::Login) {
         content.isLogin = true;
         // A login's flat members are its form's workings, not fields of its own.
         if (!content.sectioned) {
             content.sections.clear();
         }
-        std::vector<ItemSection> own = readLogin(payload, content);
+        std::vector<ItemSection> own = readLogin(payload, listing, content);
         content.sections.insert(content.sections.begin(), std::make_move_iterator(own.begin()),
                                 std::make_move_iterator(own.end()));
     }
@@ -442,6 +669,71 @@ void ItemContent::wipe() {
     formFields.clear();
     passwordHistory.clear();
     address.reset();
+}
+
+std::vector<ItemField> passwordHistoryFields(const ItemContent& content) {
+    std::vector<const ItemContent::OldPassword*> ordered;
+    for (const ItemContent::OldPassword& old : content.passwordHistory) {
+        ordered.push_back(&old);
+    }
+    std::ranges::stable_sort(ordered, std::greater<>(), &ItemContent::OldPassword::time);
+    std::vector<ItemField> fields;
+    for (const ItemContent::OldPassword* old : ordered) {
+        ItemField field;
+        field.label = old->time > 0 ? localDateTime(old->time) : std::string();
+        field.name = "passwordHistory";
+        field.value = old->password;
+        field.kind = Kind::Concealed;
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+std::optional<std::string> calendarDate(const nlohmann::json& payload, std::string_view name,
+                                        const nlohmann::json& seconds) {
+    if (auto date = memberDate(payload, name)) {
+        return date;
+    }
+    return timestampDate(seconds);
+}
+
+std::string localDateTime(std::int64_t seconds) {
+    if (seconds < -maxDateSeconds || seconds > maxDateSeconds) {
+        return {};
+    }
+    const auto time = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    char text[32];
+    if (localtime_r(&time, &local) == nullptr ||
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) == 0) {
+        return {};
+    }
+    return text;
+}
+
+std::string cardTypeName(std::string_view code) {
+    static const std::pair<std::string_view, std::string_view> names[] = {
+        {"amex", "American Express"},
+        {"mc", "Mastercard"},
+        {"visa", "Visa"},
+        {"discover", "Discover"},
+        {"diners", "Diners Club"},
+        {"dinersclub", "Diners Club"},
+        {"carteblanche", "Carte Blanche"},
+        {"jcb", "JCB"},
+        {"maestro", "Maestro"},
+        {"visaelectron", "Visa Electron"},
+        {"laser", "Laser"},
+        {"solo", "Solo"},
+        {"switch", "Switch"},
+        {"unionpay", "UnionPay"},
+    };
+    for (const auto& [stored, name] : names) {
+        if (code == stored) {
+            return std::string(name);
+        }
+    }
+    return {};
 }
 
 std::string applyClipboardFilter(std::string_view value, std::string_view filter) {

@@ -25,6 +25,9 @@ struct ItemField {
         MonthYear,
         Address,
         Menu,
+        // A territory: `value` and `code` hold the vault's code ("ca"); each reader shows the
+        // territory's name for it (the panes in the user's language), the code when unknown.
+        Country,
     };
 
     std::string label;
@@ -36,6 +39,16 @@ struct ItemField {
     Kind kind = Kind::Text;
     // The characters a copy keeps ("a" → "clipboardFilter"); empty: the whole value is copied.
     std::string clipboardFilter;
+    // The code the vault stores where `value` shows its word instead: a card type ("amex"), a
+    // menu choice ("female"), a territory ("ca", also of an address, whose last line it is).
+    // Empty when the value is the stored text.
+    std::string code;
+    // A field without a readable name of its own is labelled by its kind: `kindLabel` is that
+    // English word ("Password", "Text field"), marked for translation in context "FieldKind",
+    // and `kindNumber` counts the fields of that kind from 2 on (0: the first or only one);
+    // `label` then reads "Password 2". Empty for a field labelled by its own name.
+    std::string kindLabel;
+    int kindNumber = 0;
 
     // What the field is to a login: its username, its password, its own website (the first) or
     // a further one; Other for every other field. A website's label is empty unless the payload
@@ -63,12 +76,15 @@ struct ItemContent {
     // pane says so instead of showing a website).
     bool isLogin = false;
     bool hasWebsites = false;
-    // A login's form fields other than its username and password, buttons ("I") and check boxes
-    // ("C"), labelled by their names, concealed when of type "P": the web page's workings, which
-    // the exports keep and the panes and `show` leave out.
+    // A login's further form fields: every "fields" element with a value other than its username
+    // and password and buttons ("I", "B"), in the payload's order. Labelled by the field's name
+    // where that is a readable word ("Secret Word", "email"), else by its kind ("Password 2",
+    // "Text field"); concealed when of type "P" or named for a password. Shown below the login's
+    // own rows by the panes and `show`, kept by the exports.
     std::vector<ItemField> formFields;
     // The payload's "passwordHistory": earlier passwords and when they were replaced (Unix
-    // seconds, 0 when unknown).
+    // seconds, 0 when unknown), in the vault's order (see passwordHistoryFields for the shown
+    // order).
     struct OldPassword {
         std::string password;
         std::int64_t time = 0;
@@ -107,7 +123,9 @@ struct ItemContent {
 //   "email", "phone", "URL", "date" (Unix seconds, shown as the local date YYYY-MM-DD),
 //   "monthYear" (YYYYMM, shown MM/YYYY), "address" (an object: street, city, state, zip and
 //   country, one line each), "menu", "cctype", "gender" (their value text), anything else as text.
-//   The payload's flat members repeat these fields, so they are not shown again.
+//   The payload's flat members repeat these fields, so they are not shown again; those that no
+//   section repeats (by the field's name or a part of it, "birthdate_dd", an address's parts, or
+//   its value) follow as a section without a title, as below.
 // - Without one: the flat string members, in key order, labelled by their member name;
 //   "password" (and other members that name a password or a PIN, and "cvv") is concealed.
 //
@@ -124,6 +142,22 @@ ItemContent readItemContent(const nlohmann::json& payload);
 // form's workings: only "sections" fields are its own. Besides: the form fields, the password
 // history, an identity's address, and the property-list text where nothing is structured.
 ItemContent readItemContent(const ItemListing& listing, const nlohmann::json& payload);
+
+// The password history as rows: each old password concealed, labelled by the local date and time
+// it was replaced ("2012-09-17 08:35", "" when unknown), newest first.
+std::vector<ItemField> passwordHistoryFields(const ItemContent& content);
+
+// The calendar day a "date" field means, as YYYY-MM-DD: of the payload's own members `name`_dd,
+// `name`_mm and `name`_yy where they form a date, else of the timestamp `seconds` read
+// independently of any time zone (see the rule in ItemContent.cpp). Absent for no such day.
+std::optional<std::string> calendarDate(const nlohmann::json& payload, std::string_view name,
+                                        const nlohmann::json& seconds);
+
+// A time as the viewer's local date and time, "YYYY-MM-DD HH:MM"; empty when out of range.
+std::string localDateTime(std::int64_t seconds);
+
+// The English name of a card type's code ("amex" → "American Express"); empty when unknown.
+std::string cardTypeName(std::string_view code);
 
 // The characters of `value` (UTF-8 code points) that occur in `filter`, in order. An empty
 // filter keeps everything.

@@ -3,9 +3,12 @@
 #include "detail/SelectionCopyFilter.h"
 #include "toolkit/LinkLabel.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QGridLayout>
+#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -42,6 +45,73 @@ bool ItemFieldRows::isWebAddress(const QUrl& url) {
            !url.host().isEmpty();
 }
 
+QUrl ItemFieldRows::webAddressOf(const QString& address) {
+    const QUrl url(address);
+    if (!url.scheme().isEmpty()) {
+        return url;
+    }
+    // Vaults often keep a website without its scheme ("facebook.com"). Such a text is taken as
+    // an https address only when it is a host name with a dot (letters, digits, hyphens, no label
+    // empty or beginning or ending with a hyphen), optionally followed by a path: nothing else
+    // a vault holds turns into a link.
+    static const QRegularExpression hostWithPath(QStringLiteral(
+        "^(?:[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)+[A-Za-z][A-Za-z0-9-]{0,61}"
+        "[A-Za-z0-9](?:/[^\\s]*)?$"));
+    if (!hostWithPath.match(address).hasMatch()) {
+        return {};
+    }
+    return QUrl(QStringLiteral("https://") + address);
+}
+
+namespace {
+
+// A territory's name in the user's language where the locale data has it, else in English;
+// empty for a code that names none.
+QString territoryName(const std::string& code) {
+    const QLocale::Territory territory = QLocale::codeToTerritory(QString::fromStdString(code));
+    if (territory == QLocale::AnyTerritory) {
+        return {};
+    }
+    const QLocale user;
+    const QLocale there(user.language(), territory);
+    if (there.language() == user.language() && there.territory() == territory) {
+        return there.nativeTerritoryName();
+    }
+    return QLocale::territoryToString(territory);
+}
+
+} // namespace
+
+QString ItemFieldRows::shownLabel(const ItemField& field) {
+    if (field.kindLabel.empty()) {
+        return QString::fromStdString(field.label);
+    }
+    const QString kind = QCoreApplication::translate("FieldKind", field.kindLabel.c_str());
+    return field.kindNumber > 0 ? kind + u' ' + QString::number(field.kindNumber) : kind;
+}
+
+QString ItemFieldRows::shownValue(const ItemField& field) {
+    const QString value = QString::fromStdString(field.value);
+    if (field.code.empty()) {
+        return value;
+    }
+    if (field.kind == ItemField::Kind::Menu) {
+        return QCoreApplication::translate("MenuChoice", field.value.c_str());
+    }
+    const QString name = territoryName(field.code);
+    if (name.isEmpty()) {
+        return value;
+    }
+    const QString code = QString::fromStdString(field.code);
+    if (field.kind == ItemField::Kind::Country && value == code) {
+        return name;
+    }
+    if (field.kind == ItemField::Kind::Address && value.endsWith(u'\n' + code)) {
+        return value.left(value.size() - code.size()) + name;
+    }
+    return value;
+}
+
 void ItemFieldRows::clear() {
     while (QLayoutItem* entry = m_layout->takeAt(0)) {
         if (QWidget* widget = entry->widget()) {
@@ -58,10 +128,11 @@ void ItemFieldRows::clear() {
     m_layout->setAlignment(Qt::AlignTop);
     m_rows.clear();
     m_paragraphs.clear();
+    m_itemLinks.clear();
 }
 
 bool ItemFieldRows::isEmpty() const {
-    return m_rows.isEmpty() && m_paragraphs.isEmpty();
+    return m_rows.isEmpty() && m_paragraphs.isEmpty() && m_itemLinks.isEmpty();
 }
 
 void ItemFieldRows::setSections(const std::vector<ItemSection>& sections) {
@@ -85,7 +156,7 @@ void ItemFieldRows::setSections(const std::vector<ItemSection>& sections) {
 }
 
 QLabel* ItemFieldRows::makeValueLabel(const ItemField& field) {
-    const QString value = QString::fromUtf8(field.value);
+    const QString value = shownValue(field);
     if (field.kind == ItemField::Kind::Concealed) {
         auto* masked = new QLabel(concealedMask(), this);
         masked->setTextFormat(Qt::PlainText);
@@ -93,16 +164,18 @@ QLabel* ItemFieldRows::makeValueLabel(const ItemField& field) {
         masked->setAccessibleDescription(tr("Concealed; use Reveal to show it"));
         return masked;
     }
-    if (field.kind == ItemField::Kind::URL && isWebAddress(QUrl(value))) {
+    if (const QUrl url = webAddressOf(value);
+        field.kind == ItemField::Kind::URL && isWebAddress(url)) {
         auto* link = new LinkLabel(this);
         link->setTextFormat(Qt::RichText);
-        link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(value.toHtmlEscaped()));
+        // The text shows the address as stored; the link names the address opened.
+        link->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                          .arg(url.toString().toHtmlEscaped(), value.toHtmlEscaped()));
         link->setContextMenuPolicy(Qt::NoContextMenu);
         link->setOpenExternalLinks(false);
         link->setTextInteractionFlags(Qt::LinksAccessibleByKeyboard | Qt::LinksAccessibleByMouse |
                                       Qt::TextSelectableByMouse);
         link->setFocusPolicy(Qt::StrongFocus);
-        const QUrl url(value);
         connect(link, &QLabel::linkActivated, this, [this, url] { emit webAddressActivated(url); });
         return link;
     }
@@ -113,7 +186,7 @@ QLabel* ItemFieldRows::makeValueLabel(const ItemField& field) {
 
 void ItemFieldRows::addField(const ItemField& field) {
     const int row = m_layout->rowCount();
-    const QString caption = QString::fromUtf8(field.label);
+    const QString caption = shownLabel(field);
     auto* captionLabel = new QLabel(caption.isEmpty() ? QString() : caption + u':', this);
     captionLabel->setTextFormat(Qt::PlainText);
     // A caption beside several lines (an address) stands at their top.
@@ -160,6 +233,36 @@ void ItemFieldRows::addParagraph(const QString& caption, const QString& text) {
     m_copyFilter->watch(paragraph);
     m_layout->addWidget(paragraph, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
     m_paragraphs.append(paragraph);
+}
+
+void ItemFieldRows::addItemLinks(const QString& caption, const QList<ItemLink>& links) {
+    auto* captionLabel = new QLabel(caption + u':', this);
+    captionLabel->setTextFormat(Qt::PlainText);
+    m_layout->addWidget(captionLabel, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
+    for (const ItemLink& entry : links) {
+        auto* link = new LinkLabel(this);
+        link->setTextFormat(Qt::RichText);
+        // The href is only a token: activation hands the identifier over, never a URL.
+        link->setText(QStringLiteral("<a href=\"item\">%1</a>").arg(entry.title.toHtmlEscaped()));
+        link->setAccessibleName(entry.title);
+        link->setContextMenuPolicy(Qt::NoContextMenu);
+        link->setOpenExternalLinks(false);
+        link->setTextInteractionFlags(Qt::LinksAccessibleByKeyboard | Qt::LinksAccessibleByMouse);
+        link->setFocusPolicy(Qt::StrongFocus);
+        const QString identifier = entry.identifier;
+        connect(link, &QLabel::linkActivated, this,
+                [this, identifier] { emit itemLinkActivated(identifier); });
+        m_layout->addWidget(link, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
+        m_itemLinks.append(link);
+    }
+}
+
+QList<QLabel*> ItemFieldRows::itemLinkLabels() const {
+    QList<QLabel*> labels;
+    for (const auto& link : m_itemLinks) {
+        labels.append(link);
+    }
+    return labels;
 }
 
 QList<QLabel*> ItemFieldRows::valueLabels() const {

@@ -36,6 +36,15 @@ public:
     void setSections(const std::vector<ItemSection>& sections);
     // Adds a captioned block of multi-line selectable text below the rows added so far.
     void addParagraph(const QString& caption, const QString& text);
+    // Adds a captioned list of links to other items (their title and identifier), one a line;
+    // following one emits itemLinkActivated.
+    struct ItemLink {
+        QString title;
+        QString identifier;
+    };
+    void addItemLinks(const QString& caption, const QList<ItemLink>& links);
+    // The link labels added by addItemLinks, in order.
+    QList<QLabel*> itemLinkLabels() const;
     // Removes every row and paragraph.
     void clear();
     bool isEmpty() const;
@@ -51,12 +60,20 @@ public:
     // Whether `url` is an address the desktop's browser opens as a web page (http or https with a
     // host); only those become links.
     static bool isWebAddress(const QUrl& url);
+    // The address a stored website opens: itself when it has a scheme, "https://" before a host
+    // name without one ("www.boa.com"), else nothing (an invalid URL).
+    static QUrl webAddressOf(const QString& address);
+    // The label and value a field reads as in the user's language: a field labelled by its kind
+    // ("Password 2"), a menu choice's word, a territory's name from the locale data.
+    static QString shownLabel(const ItemField& field);
+    static QString shownValue(const ItemField& field);
 
 signals:
     void copyRequested(const QString& text);
     // `anchor` is the Reveal button the user pressed.
     void revealRequested(const QString& text, QWidget* anchor);
     void webAddressActivated(const QUrl& url);
+    void itemLinkActivated(const QString& identifier);
 
 private:
     struct Row {
@@ -72,4 +89,5 @@ private:
     SelectionCopyFilter* m_copyFilter;
     QList<Row> m_rows;
     QList<QPointer<QLabel>> m_paragraphs;
+    QList<QPointer<QLabel>> m_itemLinks;
 };

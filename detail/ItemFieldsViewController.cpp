@@ -3,6 +3,7 @@
 #include "content/ItemContent.h"
 #include "content/ItemTypes.h"
 #include "detail/CopiedHud.h"
+#include "detail/ItemExtraRows.h"
 #include "detail/ItemFieldRows.h"
 #include "detail/PopoverLabelViewController.h"
 #include "detail/RevealAnchor.h"
@@ -50,6 +51,8 @@ void ItemFieldsViewController::viewDidLoad() {
             [this](const QString& text) { copyText(text); });
     connect(made, &ItemFieldRows::revealRequested, this,
             [this](const QString& text, QWidget* anchor) { revealText(text, anchor); });
+    connect(made, &ItemFieldRows::itemLinkActivated, this,
+            &VaultItemDetailSubViewController::itemLinkActivated);
     connect(made, &ItemFieldRows::webAddressActivated, this, [](const QUrl& url) {
         if (ItemFieldRows::isWebAddress(url)) {
             QDesktopServices::openUrl(url);
@@ -86,6 +89,7 @@ void ItemFieldsViewController::displayInfo(const nlohmann::json& info) {
         area->show();
     }
     if (m_rows) {
+        ItemExtraRows::addTo(content.sections, content, folderPath());
         m_rows->setSections(content.sections);
         if (content.notes) {
             m_rows->addParagraph(notesCaption(), QString::fromUtf8(*content.notes));
@@ -110,19 +114,28 @@ void ItemFieldsViewController::showText(const std::string& shown) {
 void ItemFieldsViewController::showFolder() {
     const auto folder = item();
     const auto vault = folder ? folder->reader() : nullptr;
-    QStringList titles;
+    // The folders filed in it first, then its other items, each group by title.
+    QList<ItemFieldRows::ItemLink> folders;
+    QList<ItemFieldRows::ItemLink> items;
     if (vault) {
         for (const auto& filed : vault->listedItems()) {
             if (filed && filed != folder && filed->folderIdentifier() == folder->identifier()) {
-                titles.append(QString::fromUtf8(filed->title()));
+                (isFolderType(filed->type()) ? folders : items)
+                    .append({QString::fromUtf8(filed->title()),
+                             QString::fromUtf8(filed->identifier())});
             }
         }
     }
-    std::ranges::sort(titles, [](const QString& a, const QString& b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
-    m_rows->addParagraph(folderCaption(),
-                         titles.isEmpty() ? emptyFolderText() : titles.join(u'\n'));
+    const auto byTitle = [](const ItemFieldRows::ItemLink& a, const ItemFieldRows::ItemLink& b) {
+        return QString::localeAwareCompare(a.title, b.title) < 0;
+    };
+    std::ranges::sort(folders, byTitle);
+    std::ranges::sort(items, byTitle);
+    if (folders.isEmpty() && items.isEmpty()) {
+        m_rows->addParagraph(folderCaption(), emptyFolderText());
+        return;
+    }
+    m_rows->addItemLinks(folderCaption(), folders + items);
 }
 
 void ItemFieldsViewController::copyText(const QString& text) {

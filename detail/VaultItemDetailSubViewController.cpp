@@ -1,7 +1,9 @@
 #include "detail/VaultItemDetailSubViewController.h"
 
+#include "content/FolderTree.h"
 #include "content/SecretWipe.h"
 #include "vault/DecryptedItem.h"
+#include "vault/VaultReader.h"
 
 #include <utility>
 
@@ -40,6 +42,16 @@ QAction* VaultItemDetailSubViewController::menuAction(MenuEntry /*entry*/) const
 ItemListing VaultItemDetailSubViewController::listing() const {
     const std::shared_ptr<ListedItem> shown = item();
     return shown ? listingOf(*shown) : ItemListing{};
+}
+
+QString VaultItemDetailSubViewController::folderPath() const {
+    const std::shared_ptr<ListedItem> shown = item();
+    const auto vault = shown ? shown->reader() : nullptr;
+    if (!vault || shown->folderIdentifier().empty()) {
+        return {};
+    }
+    const FolderTree folders(vault->listedItems());
+    return QString::fromStdString(folders.joinedPathOf(shown->folderIdentifier(), " / "));
 }
 
 QString VaultItemDetailSubViewController::failureMessage(ItemReadError error) {

@@ -51,6 +51,12 @@ public:
 
     // What the index knows of the item shown (empty while there is none), for readItemContent.
     ItemListing listing() const;
+    // The path of the folder the item shown is filed in ("Personal / Health"); empty for none.
+    QString folderPath() const;
+
+signals:
+    // The user followed a link to another item of the vault (a folder's pane lists its items).
+    void itemLinkActivated(const QString& identifier);
 
 protected:
     // Empties the pane's views after a failed load. The base has no views of its own.

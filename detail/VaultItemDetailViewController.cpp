@@ -192,8 +192,11 @@ void VaultItemDetailViewController::prepareForSegue(const Segue& segue, QObject*
     }
     // Every segue of this scene leads to a pane; a destination of another class registers an
     // empty box, which loads nothing.
-    m_subDetailViewControllers.insert_or_assign(
-        identifier.substr(segueIdentifierPrefix.size()),
-        Weak<VaultItemDetailSubViewController>(
-            segue.destinationAs<VaultItemDetailSubViewController>()));
+    auto* pane = segue.destinationAs<VaultItemDetailSubViewController>();
+    if (pane != nullptr) {
+        connect(pane, &VaultItemDetailSubViewController::itemLinkActivated, this,
+                &VaultItemDetailViewController::itemLinkActivated);
+    }
+    m_subDetailViewControllers.insert_or_assign(identifier.substr(segueIdentifierPrefix.size()),
+                                                Weak<VaultItemDetailSubViewController>(pane));
 }

@@ -98,6 +98,10 @@ public:
     virtual void showAsTextAction(QObject* sender);
     bool showsText() const { return m_showsText; }
 
+signals:
+    // A pane's link to another item was followed (see VaultItemDetailSubViewController).
+    void itemLinkActivated(const QString& identifier);
+
 private:
     void showContainer(QWidget* visible);
     // The container of the pane registered under `key`; the unsupported one for a key the scene

@@ -2,6 +2,7 @@
 
 #include "content/ItemContent.h"
 #include "detail/CopiedHud.h"
+#include "detail/ItemExtraRows.h"
 #include "detail/ItemFieldRows.h"
 #include "detail/PasswordAccessibilityGuard.h"
 #include "detail/PopoverLabelViewController.h"
@@ -11,7 +12,6 @@
 #include "toolkit/SecretText.h"
 
 #include <QDesktopServices>
-#include <QRegularExpression>
 
 webforms_WebFormViewController::webforms_WebFormViewController(QObject* parent)
     : VaultItemDetailSubViewController(parent), m_copied(new CopiedHud(this)) {}
@@ -67,6 +67,7 @@ void webforms_WebFormViewController::clearInfo() {
     // The pane's own copy of the password does not linger in freed memory.
     SecretText::wipe(m_password);
     m_websiteUrl.clear();
+    m_websiteText.clear();
     if (QLabel* field = websiteField()) {
         field->setTextFormat(Qt::PlainText);
         field->clear();
@@ -102,6 +103,7 @@ void webforms_WebFormViewController::enableCopyShortcuts(bool enabled) {
 void webforms_WebFormViewController::displayInfo(const nlohmann::json& info) {
     ItemContent content = readItemContent(listing(), info);
     clearInfo();
+    ItemExtraRows::addTo(content.sections, content, folderPath());
     // The login's own fields have their rows above; every other field goes below them.
     ItemContent below;
     for (ItemSection& section : content.sections) {
@@ -165,7 +167,7 @@ QString webforms_WebFormViewController::notesCaption() {
 }
 
 QString webforms_WebFormViewController::websiteCaption() {
-    return tr("website");
+    return tr("Website");
 }
 
 void webforms_WebFormViewController::revealMoreText(const QString& text, QWidget* anchor) {
@@ -183,6 +185,7 @@ void webforms_WebFormViewController::showWebsite(const QString& address) {
     if (field == nullptr) {
         return;
     }
+    m_websiteText = address;
     const QUrl url = webAddressOf(address);
     if (!ItemFieldRows::isWebAddress(url)) {
         field->setTextFormat(Qt::PlainText);
@@ -207,21 +210,7 @@ void webforms_WebFormViewController::openWebsite() {
 }
 
 QUrl webforms_WebFormViewController::webAddressOf(const QString& address) {
-    const QUrl url(address);
-    if (!url.scheme().isEmpty()) {
-        return url;
-    }
-    // Vaults often keep a website without its scheme ("facebook.com"). Such a text is taken as
-    // an https address only when it is a host name with a dot (letters, digits, hyphens, no label
-    // empty or beginning or ending with a hyphen), optionally followed by a path: nothing else
-    // a vault holds turns into a link.
-    static const QRegularExpression hostWithPath(QStringLiteral(
-        "^(?:[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)+[A-Za-z][A-Za-z0-9-]{0,61}"
-        "[A-Za-z0-9](?:/[^\\s]*)?$"));
-    if (!hostWithPath.match(address).hasMatch()) {
-        return {};
-    }
-    return QUrl(QStringLiteral("https://") + address);
+    return ItemFieldRows::webAddressOf(address);
 }
 
 void webforms_WebFormViewController::copyText(const QString& text) {
@@ -237,6 +226,12 @@ void webforms_WebFormViewController::usernameCopyAction(QObject* /*sender*/) {
 
 void webforms_WebFormViewController::passwordCopyAction(QObject* /*sender*/) {
     copyText(m_password);
+}
+
+void webforms_WebFormViewController::websiteCopyAction(QObject* /*sender*/) {
+    if (!m_websiteText.isEmpty()) {
+        copyText(m_websiteText);
+    }
 }
 
 void webforms_WebFormViewController::passwordRevealAction(QObject* /*sender*/) {}

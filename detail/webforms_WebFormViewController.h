@@ -67,6 +67,8 @@ public:
     virtual void showCopiedHUD();
     virtual void usernameCopyAction(QObject* sender);
     virtual void passwordCopyAction(QObject* sender);
+    // Copies the website as stored; nothing while the login has none.
+    virtual void websiteCopyAction(QObject* sender);
     // Revealing happens through the segue "popover"; the action itself does nothing.
     virtual void passwordRevealAction(QObject* sender);
     void prepareForSegue(const Segue& segue, QObject* sender) override;
@@ -120,6 +122,7 @@ private:
     QPointer<QAction> m_passwordCopyShortcut;
     CopiedHud* m_copied;
     QUrl m_websiteUrl;
+    QString m_websiteText;
     QString m_password;
     SelectionCopyFilter* m_copyFilter = nullptr;
     QPointer<QScrollArea> m_moreFieldsView;

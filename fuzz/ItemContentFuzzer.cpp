@@ -56,8 +56,8 @@ bool onlyOf(std::string_view text, std::string_view allowed) {
     return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
 }
 
-// A field's text comes from the payload: dates and months are formed from one of its numbers,
-// every other value is made of lines of its texts.
+// A field's text comes from the payload: dates and months are formed from one of its numbers, a
+// menu choice's word from the code it stores, every other value is made of lines of its texts.
 bool comesFromPayload(const ItemField& field, const std::unordered_set<std::string>& texts) {
     // A login's username and password rows have labels of their own.
     const bool ownLabel =
@@ -67,6 +67,10 @@ bool comesFromPayload(const ItemField& field, const std::unordered_set<std::stri
     }
     if (!field.clipboardFilter.empty() && !texts.contains(field.clipboardFilter)) {
         return false;
+    }
+    // A menu choice shows a word for the code it stores.
+    if (field.kind == ItemField::Kind::Menu && !field.code.empty()) {
+        return texts.contains(field.code);
     }
     switch (field.kind) {
     case ItemField::Kind::Date:
@@ -113,6 +117,16 @@ void checkListed(const nlohmann::json& payload, const std::unordered_set<std::st
         }
         for (const auto& old : content.passwordHistory) {
             if (!texts.contains(old.password)) {
+                std::abort();
+            }
+        }
+        // The history's rows hold exactly its passwords, each concealed.
+        const std::vector<ItemField> history = passwordHistoryFields(content);
+        if (history.size() != content.passwordHistory.size()) {
+            std::abort();
+        }
+        for (const ItemField& row : history) {
+            if (row.kind != ItemField::Kind::Concealed || !texts.contains(row.value)) {
                 std::abort();
             }
         }

@@ -15,8 +15,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The folders whose texts the user sees; tests, tools, vault/ and content/ (no Qt) have none but
-# the item types' names, which the type table marks with VORREL_TRANSLATE_NOOP.
-source_folders=(app detail discovery toolkit resources main content/ItemTypes.cpp)
+# the item types' names, which the type table marks with VORREL_TRANSLATE_NOOP, and the words the
+# item as shown gives for menu choices and unnamed form fields, marked the same way.
+source_folders=(app detail discovery toolkit resources main content/ItemTypes.cpp content/ItemContent.cpp)
 lupdate=${LUPDATE:-}
 if [[ -z $lupdate ]]; then
     for candidate in /usr/lib/qt6/bin/lupdate "$(command -v lupdate6 || true)"; do

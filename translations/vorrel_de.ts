@@ -228,6 +228,45 @@
     </message>
 </context>
 <context>
+    <name>FieldKind</name>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Text field</source>
+        <translation>Textfeld</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Zahl</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Check box</source>
+        <translation>Kontrollkästchen</translation>
+    </message>
+    <message>
+        <source>Choice</source>
+        <translation>Auswahl</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+</context>
+<context>
     <name>FieldsScene</name>
     <message>
         <source>Item fields</source>
@@ -252,6 +291,21 @@
     <message>
         <source>The whole decrypted contents of the item as text</source>
         <translation>Der gesamte entschlüsselte Inhalt des Eintrags als Text</translation>
+    </message>
+</context>
+<context>
+    <name>ItemExtraRows</name>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Password History</source>
+        <translation>Frühere Passwörter</translation>
+    </message>
+    <message>
+        <source>Unknown date</source>
+        <translation>Datum unbekannt</translation>
     </message>
 </context>
 <context>
@@ -562,6 +616,17 @@
     <message>
         <source>&amp;Preferences…</source>
         <translation>&amp;Einstellungen…</translation>
+    </message>
+</context>
+<context>
+    <name>MenuChoice</name>
+    <message>
+        <source>Female</source>
+        <translation>weiblich</translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation>männlich</translation>
     </message>
 </context>
 <context>
@@ -1126,6 +1191,18 @@
         <source>Copy Pass&amp;word</source>
         <translation>&amp;Passwort kopieren</translation>
     </message>
+    <message>
+        <source>Copy the website to the clipboard</source>
+        <translation>Website in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Copy website</source>
+        <translation>Website kopieren</translation>
+    </message>
+    <message>
+        <source>Copies the website&apos;s address to the clipboard</source>
+        <translation>Kopiert die Adresse der Website in die Zwischenablage</translation>
+    </message>
 </context>
 <context>
     <name>webforms_WebFormViewController</name>
@@ -1138,7 +1215,7 @@
         <translation>Notizen</translation>
     </message>
     <message>
-        <source>website</source>
+        <source>Website</source>
         <translation>Website</translation>
     </message>
 </context>

@@ -25,6 +25,7 @@ Scene webFormScene() {
             connectAction(form.usernameCopyButton, controller, &Controller::usernameCopyAction);
             connectAction(form.passwordCopyButton, controller, &Controller::passwordCopyAction);
             connectAction(form.passwordRevealButton, controller, &Controller::passwordRevealAction);
+            connectAction(form.websiteCopyButton, controller, &Controller::websiteCopyAction);
             QAction* usernameShortcut = form.usernameCopyShortcut;
             QAction* passwordShortcut = form.passwordCopyShortcut;
             controller.setUsernameCopyShortcut(usernameShortcut);

@@ -122,6 +122,37 @@ TEST_F(OutlineSearch, MatchesTitleOrLocationIgnoringCaseAndKeepsTheOrder) {
     }
 }
 
+TEST_F(OutlineSearch, MatchesTheNamesOfTheFoldersAnItemIsFiledIn) {
+    auto outer = item("system.folder.Regular", "Personal", "");
+    auto inner = item("system.folder.Regular", "Health", "");
+    inner->setFolderIdentifier(std::string(outer->identifier()));
+    auto filed = item("webforms.WebForm", "WebMD", "");
+    filed->setFolderIdentifier(std::string(inner->identifier()));
+    m_controller->addItems({outer, inner, filed});
+    const std::pair<QString, std::vector<std::string>> cases[] = {
+        {QStringLiteral("health"),
+         {"system.folder.Regular", "  Health", "webforms.WebForm", "  WebMD"}},
+        {QStringLiteral("PERSONAL"),
+         {"system.folder.Regular", "  Health", "  Personal", "webforms.WebForm", "  WebMD"}},
+        {QStringLiteral("personal/health"), {"webforms.WebForm", "  WebMD"}},
+    };
+    for (const auto& [typed, shown] : cases) {
+        field().clear();
+        type(typed);
+        EXPECT_EQ(rows(), shown) << typed.toStdString();
+    }
+}
+
+TEST_F(OutlineSearch, SelectingAnItemByIdentifierClearsASearchThatHidesIt) {
+    type(QStringLiteral("mail"));
+    ASSERT_EQ(rows(), (std::vector<std::string>{"webforms.WebForm", "  Mail"}));
+    EXPECT_TRUE(m_controller->selectItemWithIdentifier("ID4")) << "NAS";
+    EXPECT_TRUE(field().text().isEmpty());
+    ASSERT_FALSE(m_browser.selected.empty());
+    EXPECT_EQ(m_browser.selected.back()->title(), "NAS");
+    EXPECT_FALSE(m_controller->selectItemWithIdentifier("no such item"));
+}
+
 TEST_F(OutlineSearch, TypingOnAndBackspaceWidenAgain) {
     type(QStringLiteral("ma"));
     EXPECT_EQ(rows(), (std::vector<std::string>{"webforms.WebForm", "  Mail", "  amazon"}));

@@ -226,12 +226,14 @@ TEST(CliCommands, ShowPrintsTheFieldsWithConcealedValuesAsDotsUnlessRevealed) {
         run(withVault(fixture, {"show", "travel CARD"}), typed, fixture.home(), fixture.home());
     ASSERT_EQ(hidden.exitCode, 0) << hidden.err;
     EXPECT_EQ(hidden.out, "Travel card\nwallet.financial.CreditCard\n\n"
-                          "cardholder name: Sam Rivera\ntype: mc\nnumber: 5555 4444\n"
+                          "cardholder name: Sam Rivera\ntype: Mastercard\n"
+                          "number: \u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\n"
                           "verification number: \u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\n"
                           "expiry date: 08/2026\n\nContact\nissuing bank: Example Bank\n");
     const auto shown = run(withVault(fixture, {"show", "Travel card", "--reveal"}), typed,
                            fixture.home(), fixture.home());
-    EXPECT_NE(shown.out.find("verification number: 321\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("number: 5555 4444\nverification number: 321\n"), std::string::npos)
+        << shown.out;
 
     const auto login = run(withVault(fixture, {"show", "A0000000000000000000000000000001"}), typed,
                            fixture.home(), fixture.home());
@@ -242,7 +244,11 @@ TEST(CliCommands, ShowPrintsTheFieldsWithConcealedValuesAsDotsUnlessRevealed) {
                              "website: https://m.example.com\n"),
               std::string::npos)
         << login.out;
-    EXPECT_EQ(login.out.find("pin"), std::string::npos) << "form fields are the page's workings";
+    EXPECT_NE(login.out.find("website: https://m.example.com\npin: \u2022"), std::string::npos)
+        << "further form fields follow the websites, concealed: " << login.out;
+    EXPECT_EQ(login.out.find("4242"), std::string::npos) << login.out;
+    EXPECT_EQ(login.out.find("Sign in"), std::string::npos) << "buttons are the page's workings";
+    EXPECT_NE(login.out.find("folder: Work\n"), std::string::npos) << login.out;
     EXPECT_NE(login.out.find("notes: line one\n    line \"two\", with comma\n"), std::string::npos)
         << login.out;
 }
@@ -262,7 +268,9 @@ TEST(CliCommands, ShowFieldPrintsExactlyThatValueAndJsonThePayload) {
         {"Northwind Mail", "password", "p<&>\"ss,1\n"},
         {"Northwind Mail", "USERNAME", "sam@example.com\n"},
         {"Travel card", "verification number", "321\n"},
-        {"Me", "address", "1 Main St\nSpringfield\nOR\n97477\nus\n"},
+        {"Me", "address", "1 Main St\nSpringfield\nOR\n97477\nUnited States\n"},
+        {"Northwind Mail", "pin", "4242\n"},
+        {"Northwind Mail", "folder", "Work\n"},
         {"NAS admin", "notes", "in the rack\n"},
     };
     for (const auto& [item, label, value] : cases) {

@@ -56,8 +56,8 @@ TEST(CliExport, KeePassXmlHasAGroupPerFolderAndEveryFieldOfEveryItem) {
     EXPECT_EQ(login.strings.at("Notes").value, "line one\nline \"two\", with comma");
     EXPECT_EQ(login.strings.at("pin").value, "4242");
     EXPECT_TRUE(login.strings.at("pin").protectInMemory);
-    EXPECT_EQ(login.strings.count("remember") + login.strings.count("go"), 0U)
-        << "check boxes and buttons are parts of the page";
+    EXPECT_EQ(login.strings.at("remember").value, "\u2713") << "a ticked box is kept";
+    EXPECT_EQ(login.strings.count("go"), 0U) << "buttons are parts of the page";
     EXPECT_EQ(login.uuid, "oAAAAAAAAAAAAAAAAAAAAQ==");
 
     const auto& card = clitest::entryTitled(entries, "Travel card");
@@ -111,14 +111,16 @@ TEST(CliExport, CsvHasTheSixColumnsQuotedAsRfc4180AndValuesUnchanged) {
               (std::vector<std::string>{"Work", "Northwind Mail", "sam@example.com", "p<&>\"ss,1",
                                         "https://mail.example.com/login",
                                         "line one\nline \"two\", with comma\n\n"
-                                        "URL: https://m.example.com\npin: 4242"}));
+                                        "URL: https://m.example.com\npin: 4242\n"
+                                        "remember: \u2713"}));
     // A value that a spreadsheet would take for a formula is kept as it is.
     EXPECT_EQ(row("Mail backup")[3], "=1+2");
     EXPECT_EQ(row("Lock, \"bike\"")[5], "4-1-7-9\r\nand\ttab\n\nitem type: Secure Note");
     EXPECT_EQ(row("Lock, \"bike\"")[0], "") << "in no folder";
-    EXPECT_EQ(row("Travel card")[5], "cardholder name: Sam Rivera\ntype: mc\nnumber: 5555 4444\n"
-                                     "verification number: 321\nexpiry date: 08/2026\n"
-                                     "issuing bank: Example Bank\nitem type: Credit Card");
+    EXPECT_EQ(row("Travel card")[5],
+              "cardholder name: Sam Rivera\ntype: Mastercard\nnumber: 5555 4444\n"
+              "verification number: 321\nexpiry date: 08/2026\n"
+              "issuing bank: Example Bank\nitem type: Credit Card");
     EXPECT_EQ(row("Old login")[0], "Trash");
 }
 
@@ -159,7 +161,9 @@ TEST(CliExport, BitwardenJsonHasTypedItemsFoldersAndCustomFields) {
     EXPECT_EQ(login.at("notes"), "line one\nline \"two\", with comma");
     EXPECT_EQ(
         login.at("fields"),
-        (nlohmann::json{{{"name", "pin"}, {"value", "4242"}, {"type", 1}, {"linkedId", nullptr}}}));
+        (nlohmann::json{
+            {{"name", "pin"}, {"value", "4242"}, {"type", 1}, {"linkedId", nullptr}},
+            {{"name", "remember"}, {"value", "\u2713"}, {"type", 0}, {"linkedId", nullptr}}}));
 
     const auto note = item("Lock, \"bike\"");
     EXPECT_EQ(note.at("type"), 2);

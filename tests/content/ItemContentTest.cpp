@@ -11,7 +11,7 @@ namespace {
 using nlohmann::json;
 using Kind = ItemField::Kind;
 
-// Dates are local: the tests read them in UTC.
+// Times are local: the tests read them in UTC unless they set a zone of their own.
 class UtcZone : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -110,7 +110,7 @@ const ContentCase contentCases[] = {
                          {"t", "verification number"},
                          {"v", "123"}}}}}}}}),
      {{"Card",
-       {{"number", "4111 1111", Kind::Text, "0123456789"},
+       {{"number", "4111 1111", Kind::Concealed, "0123456789"},
         {"verification number", "123", Kind::Concealed, ""}}}},
      std::nullopt},
     {"LabelFallsBackToTheName",
@@ -138,8 +138,8 @@ const ContentCase contentCases[] = {
         {"d", "1988-03-14", Kind::Date, ""},
         {"m", "08/2016", Kind::MonthYear, ""},
         {"menu", "savings", Kind::Menu, ""},
-        {"c", "visa", Kind::Menu, ""},
-        {"g", "female", Kind::Menu, ""},
+        {"c", "Visa", Kind::Menu, ""},
+        {"g", "Female", Kind::Menu, ""},
         {"a", "42 Example Street\nSpringfield\n99999\nus", Kind::Address, ""},
         {"x", "text", Kind::Text, ""},
         {"n", "42", Kind::Text, ""}}}},
@@ -176,8 +176,11 @@ const ContentCase contentCases[] = {
         nullptr,
         {{"title", 5}, {"fields", "no"}},
         {{"fields", {field("string", "f", "v")}}}}},
-      {"flat", "not shown"}},
-     {{"", {{"f", "v", Kind::Text, ""}}}},
+      {"flat", "no section repeats it"},
+      {"f_local", "v"}},
+     // A flat member that no section repeats follows the sections; a repeated one does not.
+     {{"", {{"f", "v", Kind::Text, ""}}},
+      {"", {{"flat", "no section repeats it", Kind::Text, ""}}}},
      std::nullopt},
     {"EmptySectionsLeaveTheFlatMembers",
      {{"sections", json::array()}, {"reg_code", "ABC"}},
@@ -192,6 +195,120 @@ const ContentCase contentCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Payloads, ItemContentTest, ::testing::ValuesIn(contentCases),
                          [](const auto& tested) { return tested.param.name; });
+
+// Sets the process's time zone for its lifetime, then UTC again.
+class ZoneForTest {
+public:
+    explicit ZoneForTest(const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneForTest() {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    ZoneForTest(const ZoneForTest&) = delete;
+    ZoneForTest& operator=(const ZoneForTest&) = delete;
+};
+
+TEST(ItemContentDates, ADateIsTheDayItsAuthorEnteredInEveryViewersZone) {
+    struct Case {
+        const char* what;
+        json payload;
+        const char* day;
+    };
+    // Midnight of the day entered, where it was entered: Toronto (05:00 UTC), Honolulu (UTC-10,
+    // 10:00 UTC), a zone of UTC+12 (12:00 UTC of the day before), UTC itself.
+    const auto birth = [](json seconds) {
+        return sectioned(
+            {{{"k", "date"}, {"n", "birthdate"}, {"t", "birth date"}, {"v", std::move(seconds)}}});
+    };
+    json withMembers = birth(443768400);
+    withMembers["birthdate_dd"] = "24";
+    withMembers["birthdate_mm"] = "1";
+    withMembers["birthdate_yy"] = "1984";
+    json membersDisagree = birth(443768400);
+    membersDisagree["birthdate_dd"] = 25;
+    membersDisagree["birthdate_mm"] = 1;
+    membersDisagree["birthdate_yy"] = 1984;
+    json impossibleMembers = birth(443768400);
+    impossibleMembers["birthdate_dd"] = "30";
+    impossibleMembers["birthdate_mm"] = "2";
+    impossibleMembers["birthdate_yy"] = "1984";
+    const Case cases[] = {
+        {"Toronto midnight", birth(443768400), "1984-01-24"},
+        {"the payload's own members", withMembers, "1984-01-24"},
+        {"members win over the timestamp", membersDisagree, "1984-01-25"},
+        {"members that are no date", impossibleMembers, "1984-01-24"},
+        {"New York midnight, purchase", birth(1353560400), "2012-11-22"},
+        {"Honolulu midnight", birth(443786400), "1984-01-24"},
+        {"UTC+12 midnight", birth(443707200), "1984-01-24"},
+        {"UTC midnight", birth(443750400), "1984-01-24"},
+    };
+    for (const char* zone :
+         {"America/Los_Angeles", "Pacific/Kiritimati", "Asia/Tokyo", "UTC", "America/New_York"}) {
+        const ZoneForTest viewer(zone);
+        for (const Case& tested : cases) {
+            const ItemContent content = readItemContent(tested.payload);
+            ASSERT_EQ(content.sections.size(), 1U);
+            ASSERT_EQ(content.sections[0].fields.size(), 1U);
+            EXPECT_EQ(content.sections[0].fields[0].value, tested.day)
+                << tested.what << " viewed in " << zone;
+        }
+    }
+}
+
+TEST(ItemContentDates, InstantsAreTheViewersLocalTime) {
+    // 2012-09-17 15:35:16 UTC.
+    const std::int64_t replaced = 1347896116;
+    const std::pair<const char*, const char*> zones[] = {
+        {"UTC", "2012-09-17 15:35"},
+        {"America/Los_Angeles", "2012-09-17 08:35"},
+        {"Pacific/Kiritimati", "2012-09-18 05:35"},
+        {"Asia/Tokyo", "2012-09-18 00:35"},
+    };
+    for (const auto& [zone, shown] : zones) {
+        const ZoneForTest viewer(zone);
+        EXPECT_EQ(localDateTime(replaced), shown) << zone;
+    }
+}
+
+TEST(ItemContentWords, CardTypesAndMenuChoicesReadAsWordsAndKeepTheirCode) {
+    struct Case {
+        const char* k;
+        const char* stored;
+        const char* shown;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"cctype", "amex", "American Express", "amex"},
+        {"cctype", "mc", "Mastercard", "mc"},
+        {"cctype", "diners", "Diners Club", "diners"},
+        {"cctype", "jcb", "JCB", "jcb"},
+        {"cctype", "galactic", "galactic", ""},
+        {"menu", "female", "Female", "female"},
+        {"gender", "male", "Male", "male"},
+    };
+    for (const Case& tested : cases) {
+        const ItemContent content =
+            readItemContent(sectioned({field(tested.k, "t", tested.stored)}));
+        ASSERT_EQ(content.sections.size(), 1U);
+        const ItemField& shown = content.sections[0].fields.at(0);
+        EXPECT_EQ(shown.value, tested.shown);
+        EXPECT_EQ(shown.code, tested.code);
+    }
+    const ItemContent country = readItemContent(
+        sectioned({{{"k", "string"}, {"n", "country"}, {"t", "country"}, {"v", "ca"}},
+                   {{"k", "address"},
+                    {"n", "address"},
+                    {"t", "address"},
+                    {"v", {{"city", "Toronto"}, {"country", "ca"}}}}}));
+    ASSERT_EQ(country.sections.at(0).fields.size(), 2U);
+    EXPECT_EQ(country.sections[0].fields[0].kind, Kind::Country);
+    EXPECT_EQ(country.sections[0].fields[0].code, "ca");
+    EXPECT_EQ(country.sections[0].fields[1].value, "Toronto\nca");
+    EXPECT_EQ(country.sections[0].fields[1].code, "ca");
+}
 
 // Nested 100,000 levels deep; built and moved without copies, which would recurse.
 json deepValue() {

@@ -13,6 +13,10 @@ ItemListing login() {
     return {"webforms.WebForm", "Mail", "https://listed.example", "", false};
 }
 
+ItemListing unlistedLogin() {
+    return {"webforms.WebForm", "Mail", "", "", false};
+}
+
 // Every field as "role:label=value", one section after another, sections apart by "|".
 std::string rowsOf(const ItemContent& content) {
     std::string rows;
@@ -32,6 +36,7 @@ TEST(ItemShown, ALoginsOwnFieldsComeFirstThenItsFurtherWebsitesThenItsSections) 
         const char* payload;
         const char* rows;
         bool hasWebsites;
+        bool listed = false;
     };
     const Case cases[] = {
         {R"({"fields": [{"name": "username", "value": "ann"},
@@ -52,9 +57,16 @@ TEST(ItemShown, ALoginsOwnFieldsComeFirstThenItsFurtherWebsitesThenItsSections) 
         {R"({"sections": [{"title": "More", "fields": [{"n": "pin", "t": "PIN", "v": "12",
              "k": "concealed"}]}]})",
          "More 0:PIN=12", false},
+        // Without a website of its own the login's is the one its listing names.
+        {R"({"URLs": [{"url": ""}, {"url": "https://c.example"}]})",
+         " 3:=https://listed.example| 4:=https://c.example", true, true},
+        {R"({"fields": [{"name": "username", "value": "ann"}]})",
+         " 1:username=ann 3:=https://listed.example", true, true},
+        {R"({"URLs": [{"url": "https://own.example"}]})", " 3:=https://own.example", true, true},
     };
     for (const Case& tested : cases) {
-        const ItemContent content = readItemContent(login(), nlohmann::json::parse(tested.payload));
+        const ItemContent content = readItemContent(tested.listed ? login() : unlistedLogin(),
+                                                    nlohmann::json::parse(tested.payload));
         EXPECT_TRUE(content.isLogin);
         EXPECT_EQ(rowsOf(content), tested.rows) << tested.payload;
         EXPECT_EQ(content.hasWebsites, tested.hasWebsites) << tested.payload;
@@ -62,20 +74,49 @@ TEST(ItemShown, ALoginsOwnFieldsComeFirstThenItsFurtherWebsitesThenItsSections) 
     }
 }
 
-TEST(ItemShown, ALoginsOtherFormFieldsAreKeptApartWithoutButtonsAndCheckBoxes) {
+TEST(ItemShown, ALoginsOtherFormFieldsAreItsOwnLabelledByNameOrKind) {
     const auto payload = R"({"fields": [
         {"name": "email", "value": "sam", "designation": "username"},
         {"name": "pass", "value": "pw", "type": "P", "designation": "password"},
         {"name": "pin", "value": "4242", "type": "P"},
         {"name": "remember", "value": "1", "type": "C"},
         {"name": "go", "value": "Sign in", "type": "I"},
-        {"name": "note", "value": "", "type": "T"}]})"_json;
-    const ItemContent content = readItemContent(login(), payload);
-    ASSERT_EQ(content.formFields.size(), 1U);
-    EXPECT_EQ(content.formFields[0].label, "pin");
-    EXPECT_EQ(content.formFields[0].value, "4242");
-    EXPECT_EQ(content.formFields[0].kind, ItemField::Kind::Concealed);
+        {"name": "", "value": "Other", "type": "B"},
+        {"name": "note", "value": "", "type": "T"},
+        {"name": "0.16.9.5.1", "value": "x2", "type": "P"},
+        {"name": "", "value": "Wendy", "type": "T"},
+        {"name": "0.16.9.7", "value": "Appleseed", "type": "T"},
+        {"name": "confirmPassword", "value": "again", "type": "T"},
+        {"name": "Secret Word", "value": "word"},
+        {"value": "untyped"}]})"_json;
+    const ItemContent content = readItemContent(unlistedLogin(), payload);
+    std::string rows;
+    for (const ItemField& field : content.formFields) {
+        rows += field.label + (field.kind == ItemField::Kind::Concealed ? "*" : "") + "=" +
+                field.value + "[" + field.kindLabel + std::to_string(field.kindNumber) + "] ";
+    }
+    // Buttons and empty fields are left out; a name that is the page's machinery is replaced by
+    // the field's kind, counted after the login's own password; a name saying password conceals.
+    EXPECT_EQ(rows, "pin*=4242[0] remember=1[0] Password 2*=x2[Password2] "
+                    "Text field=Wendy[Text field0] Text field 2=Appleseed[Text field2] "
+                    "confirmPassword*=again[0] Secret Word=word[0] Field=untyped[Field0] ");
     EXPECT_EQ(rowsOf(content), " 1:username=sam 2:password=pw");
+}
+
+TEST(ItemShown, PasswordHistoryRowsAreNewestFirstLabelledByTheirLocalTime) {
+    const auto payload = R"({"passwordHistory": [{"value": "older", "time": 1344896187},
+        {"value": "undated"}, {"value": "newer", "time": 1347896116}]})"_json;
+    const ItemContent content = readItemContent(unlistedLogin(), payload);
+    const std::vector<ItemField> rows = passwordHistoryFields(content);
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0].value, "newer");
+    EXPECT_EQ(rows[0].label, localDateTime(1347896116));
+    EXPECT_EQ(rows[1].value, "older");
+    EXPECT_EQ(rows[2].value, "undated");
+    EXPECT_EQ(rows[2].label, "");
+    for (const ItemField& row : rows) {
+        EXPECT_EQ(row.kind, ItemField::Kind::Concealed);
+    }
 }
 
 TEST(ItemShown, OtherItemsAreTheirSectionsWithHistoryAddressAndTextBesides) {

@@ -97,8 +97,8 @@ TEST_F(DetailConformance, EveryRealLoginShowsItsUsernameAndPassword) {
     }
 }
 
-// The texts of the visible pane's rows: the value labels and paragraphs of the fields pane, or
-// the login's fields and its further rows.
+// The texts of the visible pane's rows: the value labels, paragraphs and item links of the fields
+// pane, or the login's fields and its further rows.
 std::vector<QString> shownValues(const LoadedDetail& scene) {
     std::vector<QString> texts;
     const auto addRows = [&texts](const ItemFieldRows* rows) {
@@ -107,6 +107,9 @@ std::vector<QString> shownValues(const LoadedDetail& scene) {
         }
         for (const QLabel* label : rows->paragraphLabels()) {
             texts.push_back(label->text());
+        }
+        for (const QLabel* label : rows->itemLinkLabels()) {
+            texts.push_back(label->accessibleName());
         }
     };
     if (!scene.detail->webforms_WebFormsContainerView()->isHidden()) {

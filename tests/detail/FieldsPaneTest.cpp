@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLocale>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -89,8 +90,7 @@ TEST_F(FieldsPane, ShowsTheSectionsOnceWithSecretsMasked) {
     EXPECT_TRUE(pane->textView()->isHidden());
     const QString mask = ItemFieldRows::concealedMask();
     EXPECT_EQ(values(),
-              (QStringList{QStringLiteral("Sam Rivera"), QStringLiteral("4111 1111 1111 1111"),
-                           mask, QStringLiteral("08/2027"),
+              (QStringList{QStringLiteral("Sam Rivera"), mask, mask, QStringLiteral("08/2027"),
                            QStringLiteral("<a href=\"https://bank.example.com\">"
                                           "https://bank.example.com</a>"),
                            QStringLiteral("javascript:alert(1)"), mask}));
@@ -98,6 +98,7 @@ TEST_F(FieldsPane, ShowsTheSectionsOnceWithSecretsMasked) {
     for (const QString& text : everyText()) {
         EXPECT_FALSE(text.contains(u"123")) << text.toStdString();
         EXPECT_FALSE(text.contains(u"97531246801357924680")) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"4111")) << "a card's number is concealed too";
     }
     ASSERT_EQ(rows()->paragraphLabels().size(), 1);
     EXPECT_EQ(rows()->paragraphLabels()[0]->text(), QStringLiteral("first line\nsecond line"));
@@ -105,10 +106,39 @@ TEST_F(FieldsPane, ShowsTheSectionsOnceWithSecretsMasked) {
     // Copy on every field, Reveal on the concealed ones only.
     for (int row = 0; row < 7; ++row) {
         EXPECT_NE(rows()->copyButton(row), nullptr) << row;
-        EXPECT_EQ(rows()->revealButton(row) != nullptr, row == 2 || row == 6) << row;
+        EXPECT_EQ(rows()->revealButton(row) != nullptr, row == 1 || row == 2 || row == 6) << row;
     }
     EXPECT_NE(qobject_cast<LinkLabel*>(rows()->valueLabels()[4]), nullptr);
     EXPECT_EQ(rows()->valueLabels()[5]->textFormat(), Qt::PlainText) << "no link but http(s)";
+}
+
+TEST(ItemFieldWords, CodesAndKindsReadInTheUsersLanguage) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ItemField country;
+    country.kind = ItemField::Kind::Country;
+    country.value = country.code = "at";
+    ItemField elsewhere = country;
+    elsewhere.value = elsewhere.code = "ca";
+    ItemField address;
+    address.kind = ItemField::Kind::Address;
+    address.value = "Ring 1\nWien\nat";
+    address.code = "at";
+    ItemField unknown = country;
+    unknown.value = unknown.code = "zz";
+    ItemField kind;
+    kind.label = "Password 2";
+    kind.kindLabel = "Password";
+    kind.kindNumber = 2;
+    EXPECT_EQ(ItemFieldRows::shownValue(country), QStringLiteral("\u00D6sterreich"));
+    EXPECT_EQ(ItemFieldRows::shownValue(address), QStringLiteral("Ring 1\nWien\n\u00D6sterreich"));
+    // Qt's locale data names a territory in a language only where that language is spoken
+    // there; elsewhere the name is its English one.
+    EXPECT_EQ(ItemFieldRows::shownValue(elsewhere), QStringLiteral("Canada"));
+    EXPECT_EQ(ItemFieldRows::shownValue(unknown), QStringLiteral("zz")) << "an unknown code stays";
+    // The catalogue of the tests is English: the kind's word as content gives it.
+    EXPECT_EQ(ItemFieldRows::shownLabel(kind), QStringLiteral("Password 2"));
+    QLocale::setDefault(before);
 }
 
 TEST_F(FieldsPane, EveryCopyCarriesTheHintAndConfirmsItself) {
@@ -142,9 +172,13 @@ TEST_F(FieldsPane, FlatItemsShowTheirMembersAndConcealThePassword) {
     show(R"({"password": "r4ck-M0unt", "passwordHistory": [{"value": "old"}],
              "customIcon": "iVBORw0KGgoAAAANSUhEUg=="})"_json,
          "passwords.Password");
-    EXPECT_EQ(values(), QStringList{ItemFieldRows::concealedMask()});
+    EXPECT_EQ(values(),
+              (QStringList{ItemFieldRows::concealedMask(), ItemFieldRows::concealedMask()}))
+        << "the password and its history";
     rows()->copyButton(0)->click();
     EXPECT_EQ(clipboardText(), QStringLiteral("r4ck-M0unt"));
+    rows()->copyButton(1)->click();
+    EXPECT_EQ(clipboardText(), QStringLiteral("old"));
 
     show(R"({"notesPlain": "Blue U-lock: 4-1-7-9\nCable lock: 0-3-3-8"})"_json,
          "securenotes.SecureNote");
@@ -186,13 +220,36 @@ TEST_F(FieldsPane, AFolderListsTheItemsFiledInIt) {
     for (const auto& row : {R"(["A", "webforms.WebForm", "Zeta mail", "", 0, "F1", 0, "N"])"_json,
                             R"(["B", "securenotes.SecureNote", "Alpha note", "", 0, "F1"])"_json,
                             R"(["C", "webforms.WebForm", "Elsewhere", "", 0, "F2"])"_json,
-                            R"(["D", "webforms.WebForm", "Nowhere", ""])"_json}) {
+                            R"(["D", "webforms.WebForm", "Nowhere", ""])"_json,
+                            R"(["S", "system.folder.Regular", "Sub <b>", "", 0, "F1"])"_json}) {
         items.push_back(*VaultItem::initWithVault(vault, row));
     }
     vault->setItems(items);
     scene.detail->showItem(folder);
-    ASSERT_EQ(rows()->paragraphLabels().size(), 1);
-    EXPECT_EQ(rows()->paragraphLabels()[0]->text(), QStringLiteral("Alpha note\nZeta mail"));
+    // Its folders first, then its items, each a link that hands over the item's identifier.
+    QStringList titles;
+    for (const QLabel* link : rows()->itemLinkLabels()) {
+        titles.append(link->accessibleName());
+        EXPECT_EQ(link->textFormat(), Qt::RichText);
+    }
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Sub <b>"), QStringLiteral("Alpha note"),
+                                   QStringLiteral("Zeta mail")}));
+    EXPECT_TRUE(rows()->itemLinkLabels()[0]->text().contains(u"Sub &lt;b&gt;")) << "escaped";
+    QStringList followed;
+    QObject::connect(scene.detail, &VaultItemDetailViewController::itemLinkActivated, scene.detail,
+                     [&followed](const QString& id) { followed.append(id); });
+    emit rows()->itemLinkLabels()[2]->linkActivated(QStringLiteral("item"));
+    EXPECT_EQ(followed, QStringList{QStringLiteral("A")}) << "relayed by the container";
+
+    // Inside another folder, a folder's pane names its path.
+    auto outer = FakeItem::withPayload("system.folder.Regular", "Outer", nlohmann::json::object());
+    outer->setIdentifier("F0");
+    folder->setFolderIdentifier("F0");
+    items.push_back(outer);
+    vault->setItems(items);
+    scene.detail->showItem(folder);
+    EXPECT_EQ(values(), QStringList{QStringLiteral("Outer")});
+    folder->setFolderIdentifier("");
 
     folder->setIdentifier("EMPTY");
     scene.detail->showItem(folder);

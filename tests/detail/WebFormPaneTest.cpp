@@ -1,4 +1,6 @@
+#include "content/ItemContent.h"
 #include "detail/CopiedHud.h"
+#include "detail/ItemFieldRows.h"
 #include "detail/PopoverLabelViewController.h"
 #include "detail/webforms_WebFormViewController.h"
 #include "tests/detail/ClipboardProbe.h"
@@ -313,6 +315,40 @@ TEST_F(WebFormPane, CopyPutsExactlyTheFieldTextWithTheHint) {
     pane->usernameField()->setText(QStringLiteral("typed"));
     button("usernameCopyButton")->click();
     EXPECT_EQ(clipboardText(), QStringLiteral("typed"));
+}
+
+TEST_F(WebFormPane, FurtherFormFieldsAndThePasswordHistoryFollowTheWebsites) {
+    show(R"({"fields": [{"designation": "username", "name": "0.1", "type": "T", "value": "ann"},
+                        {"designation": "password", "name": "0.2", "type": "P", "value": "pw"},
+                        {"name": "0.3", "type": "P", "value": "second"},
+                        {"name": "Secret Word", "value": "word"},
+                        {"name": "go", "type": "I", "value": "Sign in"}],
+             "URLs": [{"url": "one.example"}, {"url": "https://two.example", "label": "Store"}],
+             "passwordHistory": [{"value": "old", "time": 1344896187},
+                                 {"value": "older", "time": 1000000000}]})"_json);
+    ItemFieldRows* rows = pane->moreRows();
+    QStringList captions;
+    QStringList values;
+    for (QLabel* value : rows->valueLabels()) {
+        captions.append(value->accessibleName());
+        values.append(value->text());
+    }
+    const QString mask = ItemFieldRows::concealedMask();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Store"), QStringLiteral("Password 2"),
+                                     QStringLiteral("Secret Word"),
+                                     QString::fromStdString(localDateTime(1344896187)),
+                                     QString::fromStdString(localDateTime(1000000000))}));
+    EXPECT_EQ(values.mid(1), (QStringList{mask, QStringLiteral("word"), mask, mask}))
+        << "concealed form fields and old passwords are masked";
+    EXPECT_NE(rows->revealButton(1), nullptr);
+    EXPECT_NE(rows->revealButton(3), nullptr);
+    rows->copyButton(3)->click();
+    EXPECT_EQ(clipboardText(), QStringLiteral("old")) << "newest first";
+
+    // The login's own website has a Copy button too, which copies it as stored.
+    button("websiteCopyButton")->click();
+    EXPECT_EQ(clipboardText(), QStringLiteral("one.example"));
+    EXPECT_EQ(clipboardHint(), QByteArray("secret"));
 }
 
 TEST_F(WebFormPane, CopyingAnEmptyFieldEmptiesTheClipboardAndStillConfirms) {

@@ -1,0 +1,118 @@
+// The whole item, printed: every value of every decrypted payload of the real vaults and of
+// vaults that make-vault writes is in the output of `vorrel-cli show --reveal`, or of a kind
+// left out deliberately (testsupport::NotShown).
+#include "agilekeychain/Vault.h"
+#include "tests/cli/CliRun.h"
+#include "tests/support/PayloadWalk.h"
+#include "tests/support/RealVaultsTest.h"
+#include "tests/support/StdoutCapture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestVault.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QLocale>
+#include <QString>
+
+namespace {
+
+std::string englishTerritory(std::string_view code) {
+    const QLocale::Territory territory = QLocale::codeToTerritory(
+        QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())));
+    return territory == QLocale::AnyTerritory ? std::string()
+                                              : QLocale::territoryToString(territory).toStdString();
+}
+
+// The texts `show` printed: each line, its label and its value, a value of several lines whole.
+std::vector<std::string> printedTexts(const std::string& out) {
+    std::vector<std::string> texts;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("    ") && !texts.empty()) {
+            texts.back() += '\n' + line.substr(4);
+            continue;
+        }
+        const auto colon = line.find(": ");
+        if (colon != std::string::npos) {
+            texts.push_back(line.substr(0, colon));
+            texts.push_back(line.substr(colon + 2));
+        } else {
+            texts.push_back(line);
+        }
+    }
+    return texts;
+}
+
+std::vector<std::string> unprintedOf(const std::string& path, const std::string& password,
+                                     int& items) {
+    std::vector<std::string> missing;
+    const auto vault = Vault::initWithPath(path, Vault::Host::LocalFolder);
+    testsupport::TempDir home;
+    const bool opened = [&] {
+        testsupport::StdoutCapture quiet;
+        return vault->authenticate(password) && vault->loadContents();
+    }();
+    if (!opened) {
+        return {"the vault does not open"};
+    }
+    for (const auto& item : vault->items()) {
+        if (item->type() == "system.Tombstone" || item->type().starts_with("system.folder.")) {
+            continue;
+        }
+        const std::string identifier(item->identifier());
+        const auto info = [&] {
+            testsupport::StdoutCapture quiet;
+            return item->info();
+        }();
+        if (!info) {
+            missing.push_back(identifier + ": does not decrypt");
+            continue;
+        }
+        ++items;
+        const auto result = clitest::run({"--vault", path, "show", identifier, "--reveal"},
+                                         password + "\n", home.path(), home.path());
+        if (result.exitCode != 0) {
+            missing.push_back(identifier + ": show fails: " + result.err);
+            continue;
+        }
+        const auto shown = testsupport::withLines(printedTexts(result.out));
+        for (const std::string& value : testsupport::unshownValues(
+                 (*info)["decrypted"], item->type(), shown, englishTerritory)) {
+            missing.push_back(identifier + ": " + value);
+        }
+    }
+    return missing;
+}
+
+TEST(WholeItemShow, EveryValueOfMakeVaultsItemsIsPrintedOrDeliberatelyLeftOut) {
+    std::ifstream demo(DEMO_VAULT_DESCRIPTION);
+    ASSERT_TRUE(demo);
+    const auto demoDescription = nlohmann::json::parse(demo);
+    for (const nlohmann::json& description :
+         {demoDescription, testsupport::trickyVaultDescription()}) {
+        const testsupport::TestVault vault(description);
+        int items = 0;
+        const auto missing = unprintedOf(vault.path(), description["password"], items);
+        EXPECT_GT(items, 3);
+        EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
+    }
+}
+
+class RealWholeItemShow : public testsupport::RealVaultsTest {};
+
+TEST_F(RealWholeItemShow, EveryValueOfTheRealVaultsIsPrintedOrDeliberatelyLeftOut) {
+    for (const auto& listed : vaults()) {
+        SCOPED_TRACE(listed.folder);
+        int items = 0;
+        const auto missing = unprintedOf(listed.path.string(), listed.password, items);
+        EXPECT_GT(items, 0);
+        EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
+    }
+}
+
+} // namespace
