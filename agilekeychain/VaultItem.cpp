@@ -222,6 +222,10 @@ std::expected<DecryptedItem, ItemReadError> VaultItem::decrypt() const {
         }
         return static_cast<std::int64_t>(value);
     };
+    if (const auto location = read->find("location");
+        location != read->end() && location->is_string()) {
+        item.location = location->get<std::string>();
+    }
     item.createdAt = seconds("createdAt");
     item.updatedAt = seconds("updatedAt");
     if (const auto trashed = read->find("trashed");

@@ -236,7 +236,7 @@ ExitCode Program::show() {
     const bool trashed = item.trashed() || decrypted->trashed.value_or(false);
     ExitCode code = ExitCode::Success;
     const std::string folder = FolderTree(m_items).joinedPathOf(item.folderIdentifier(), " / ");
-    std::vector<ShownField> fields = ShownField::of(item, payload, folder);
+    std::vector<ShownField> fields = ShownField::of(item, payload, folder, decrypted->location);
     if (m_line.json) {
         std::string text = jsonOf(item, trashed, fields);
         m_env.out << text << "\n";

@@ -109,7 +109,7 @@ ExportRecord ExportRecord::from(const ListedItem& item, const DecryptedItem& dec
     record.createdAt = secondsOf(decrypted.createdAt);
     record.updatedAt = secondsOf(decrypted.updatedAt);
     const nlohmann::json& payload = decrypted.details;
-    ItemContent content = readItemContent(listingOf(item), payload);
+    ItemContent content = readItemContent(listingOf(item, decrypted), payload);
     LabelSet labels;
 
     // A login's own fields go to the columns, its other form fields after them; of any other

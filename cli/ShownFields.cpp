@@ -43,8 +43,12 @@ std::string shownValue(ItemField& field) {
 } // namespace
 
 std::vector<ShownField> ShownField::of(const ListedItem& item, const nlohmann::json& payload,
-                                       const std::string& folder) {
-    ItemContent content = readItemContent(listingOf(item), payload);
+                                       const std::string& folder, const std::string& location) {
+    ItemListing listing = listingOf(item);
+    if (!location.empty()) {
+        listing.location = location;
+    }
+    ItemContent content = readItemContent(listing, payload);
     std::vector<ShownField> fields;
     const auto add = [&fields](const std::string& section, ItemField& field) {
         const bool website =

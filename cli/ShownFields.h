@@ -22,8 +22,11 @@ struct ShownField {
 
     // `folder` is the path of the folder the item is filed in ("Personal / Health"); empty for
     // none.
+    // `location` is the item's own location where its decryption gives one (see
+    // DecryptedItem::location); empty: the listing's.
     static std::vector<ShownField> of(const ListedItem& item, const nlohmann::json& payload,
-                                      const std::string& folder = {});
+                                      const std::string& folder = {},
+                                      const std::string& location = {});
 
     // The text `show` prints: the title, the type, then "label: value" lines (further lines of
     // a value indented), a section's title above its fields, concealed values as dots unless

@@ -3,6 +3,7 @@
 #include <string>
 
 class ListedItem;
+struct DecryptedItem;
 
 // What the vault's listing (its index) knows of an item without decrypting it: all that the
 // content model needs besides the decrypted payload. A plain value, whatever the vault format.
@@ -19,3 +20,5 @@ struct ItemListing {
 
 // What `item`'s listing says, as a plain value.
 ItemListing listingOf(const ListedItem& item);
+// The same, with the item's own location from its decryption where it has one.
+ItemListing listingOf(const ListedItem& item, const DecryptedItem& decrypted);

@@ -18,6 +18,7 @@ void VaultItemDetailSubViewController::clearInfo() {}
 
 void VaultItemDetailSubViewController::loadItem(std::shared_ptr<ListedItem> item) {
     setItem(std::move(item));
+    m_ownLocation.clear();
     const std::shared_ptr<ListedItem> current = this->item();
     if (!current) {
         hideFailure();
@@ -30,6 +31,7 @@ void VaultItemDetailSubViewController::loadItem(std::shared_ptr<ListedItem> item
         return;
     }
     hideFailure();
+    m_ownLocation = std::move(decrypted->location);
     displayInfo(decrypted->details);
     // The views hold what they show; the decrypted details do not outlive their showing.
     wipeJson(decrypted->details);
@@ -41,7 +43,14 @@ QAction* VaultItemDetailSubViewController::menuAction(MenuEntry /*entry*/) const
 
 ItemListing VaultItemDetailSubViewController::listing() const {
     const std::shared_ptr<ListedItem> shown = item();
-    return shown ? listingOf(*shown) : ItemListing{};
+    if (!shown) {
+        return {};
+    }
+    ItemListing listed = listingOf(*shown);
+    if (!m_ownLocation.empty()) {
+        listed.location = m_ownLocation;
+    }
+    return listed;
 }
 
 QString VaultItemDetailSubViewController::folderPath() const {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include <QAction>
 #include <QLabel>
@@ -69,6 +70,8 @@ private:
     void hideFailure();
 
     std::shared_ptr<ListedItem> m_item;
+    // The shown item's own location, from its decryption (DecryptedItem::location).
+    std::string m_ownLocation;
     QPointer<QLabel> m_failureLabel;
     bool m_showsFailure = false;
 };

@@ -20,4 +20,8 @@ struct DecryptedItem {
     // both kept outside the encrypted details.
     bool favourite = false;
     std::vector<std::string> tags;
+    // The item's own location where the format keeps one beside the details (the agile
+    // keychain's item file names it, though its index row may give only the host); empty for
+    // none. A login without a website in its details shows it.
+    std::string location;
 };

@@ -116,3 +116,37 @@ TEST_F(RealWholeItemShow, EveryValueOfTheRealVaultsIsPrintedOrDeliberatelyLeftOu
 }
 
 } // namespace
+
+namespace {
+
+// A login whose details name no website, whose index row gives only the host and whose item
+// file names the whole address: the file's address is the one shown and exported.
+TEST(OwnLocation, ALoginWithoutAWebsiteShowsAndExportsItsItemFilesLocation) {
+    const nlohmann::json description = {{"password", "own"},
+                                        {"iterations", 10},
+                                        {"seed", 5},
+                                        {"items",
+                                         {{{"identifier", "A0000000000000000000000000000001"},
+                                           {"title", "atof"},
+                                           {"location", "example.com"},
+                                           {"members", {{"location", "http://atof.example.com"}}},
+                                           {"payload",
+                                            {{"fields",
+                                              {{{"name", "u"},
+                                                {"value", "sam"},
+                                                {"type", "T"},
+                                                {"designation", "username"}}}}}}}}}};
+    const testsupport::TestVault vault(description);
+    const testsupport::TempDir home;
+    const auto shown = clitest::run({"--vault", vault.path(), "show", "atof", "--field", "website"},
+                                    "own\n", home.path(), home.path());
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(shown.out, "http://atof.example.com\n");
+    const auto exported =
+        clitest::run({"--vault", vault.path(), "export", "--format", "csv", "--output", "-"},
+                     "own\n", home.path(), home.path());
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_NE(exported.out.find("http://atof.example.com"), std::string::npos) << exported.out;
+}
+
+} // namespace
