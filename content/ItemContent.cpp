@@ -2,6 +2,7 @@
 
 #include "content/DictionaryDescription.h"
 #include "content/ItemTypes.h"
+#include "content/OneTimePasswordField.h"
 #include "content/SecretWipe.h"
 #include "content/WebFormFields.h"
 #include "vault/JsonMember.h"
@@ -112,6 +113,14 @@ Kind kindOf(const std::string* k) {
     return Kind::Text;
 }
 
+// A one-time password's seed is a secret wherever it stands.
+void markOneTimePassword(ItemField& field) {
+    if (isOneTimePasswordField(field.name, field.label, field.value)) {
+        field.oneTimePassword = true;
+        field.kind = Kind::Concealed;
+    }
+}
+
 std::optional<ItemField> sectionField(const nlohmann::json& element) {
     if (!element.is_object()) {
         return std::nullopt;
@@ -160,6 +169,7 @@ std::optional<ItemField> sectionField(const nlohmann::json& element) {
     if (field.value.empty()) {
         return std::nullopt;
     }
+    markOneTimePassword(field);
     if (const nlohmann::json* attributes = objectMember(element, "a")) {
         if (const std::string* filter = stringMember(*attributes, "clipboardFilter")) {
             field.clipboardFilter = *filter;
@@ -204,6 +214,7 @@ ItemSection readFlatMembers(const nlohmann::json& payload) {
         field.name = name;
         field.value = value.get<std::string>();
         field.kind = isSecretMember(name) ? Kind::Concealed : Kind::Text;
+        markOneTimePassword(field);
         section.fields.push_back(std::move(field));
     }
     return section;

@@ -48,6 +48,14 @@ void ItemFieldsViewController::viewDidLoad() {
     }
     connect(made, &ItemFieldRows::copyRequested, this,
             [this](const QString& text) { copyText(text); });
+    connect(made, &ItemFieldRows::codeCopyRequested, this,
+            [this](const QString& code, std::chrono::milliseconds lifetime) {
+                Pasteboard::clearContents();
+                Pasteboard::writeString(code, lifetime);
+                if (m_copied != nullptr) {
+                    m_copied->show(view());
+                }
+            });
     connect(made, &ItemFieldRows::revealRequested, this,
             [this](const QString& text, QWidget* anchor) { revealText(text, anchor); });
     connect(made, &ItemFieldRows::webAddressActivated, this, [](const QUrl& url) {
@@ -86,7 +94,7 @@ void ItemFieldsViewController::displayInfo(const nlohmann::json& info) {
         area->show();
     }
     if (m_rows) {
-        m_rows->setSections(content.sections);
+        m_rows->setSections(content.sections, shown.title);
         if (content.notes) {
             m_rows->addParagraph(notesCaption(), QString::fromUtf8(*content.notes));
         }

@@ -2,10 +2,12 @@
 
 #include "toolkit/SecretText.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QObject>
@@ -85,7 +87,9 @@ public:
 
     std::optional<std::chrono::milliseconds> delay = Pasteboard::defaultClearDelay;
 
-    void put(const QString& text, QClipboard::Mode mode) {
+    void put(const QString& text, QClipboard::Mode mode,
+             QDeadlineTimer expiry = QDeadlineTimer(QDeadlineTimer::Forever)) {
+        m_expiry = expiry;
         QMimeData* contents = hintedText(text);
         m_copies[index(mode)] = contents;
         m_replacing = true;
@@ -104,10 +108,16 @@ public:
     void restartTimer() {
         if (!holds(QClipboard::Clipboard) && !holds(QClipboard::Selection)) {
             m_clearTimer.stop();
-        } else if (delay) {
-            m_clearTimer.start(*delay);
+        } else if (m_expiry.isForever()) {
+            if (delay) {
+                m_clearTimer.start(*delay);
+            } else {
+                m_clearTimer.stop();
+            }
         } else {
-            m_clearTimer.stop();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                m_expiry.remainingTimeAsDuration());
+            m_clearTimer.start(delay ? std::min(*delay, left) : left);
         }
     }
 
@@ -139,6 +149,8 @@ private:
     }
 
     std::array<QPointer<QMimeData>, 2> m_copies;
+    // When the latest copy is worthless (a one-time code's end); forever for other text.
+    QDeadlineTimer m_expiry{QDeadlineTimer::Forever};
     QTimer m_clearTimer;
     bool m_replacing = false;
 };
@@ -152,6 +164,12 @@ void Pasteboard::clearContents() {
 void Pasteboard::writeString(const QString& text) {
     if (PasteboardState* state = PasteboardState::instance()) {
         state->put(text, QClipboard::Clipboard);
+    }
+}
+
+void Pasteboard::writeString(const QString& text, std::chrono::milliseconds lifetime) {
+    if (PasteboardState* state = PasteboardState::instance()) {
+        state->put(text, QClipboard::Clipboard, QDeadlineTimer(lifetime));
     }
 }
 

@@ -30,6 +30,9 @@ public:
     // Replaces the clipboard's contents with one plain-text item, exactly `text`, plus the hint,
     // and starts the delay after which it is cleared.
     static void writeString(const QString& text);
+    // The same for text that is worthless after `lifetime` (a one-time code): cleared after
+    // that or after clearDelay(), whichever comes first.
+    static void writeString(const QString& text, std::chrono::milliseconds lifetime);
 
     // How long a copy stays on the clipboard; empty: until something replaces it (or the lock,
     // or the quit). Changing it restarts a pending clear with the new delay.
