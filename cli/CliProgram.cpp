@@ -1,5 +1,6 @@
 #include "cli/CliProgram.h"
 
+#include "cli/AuditCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/ExportRecord.h"
 #include "cli/ItemMatcher.h"
@@ -7,13 +8,16 @@
 #include "cli/PasswordReader.h"
 #include "cli/ShownFields.h"
 #include "cli/VaultLocator.h"
+#include "content/ItemContent.h"
 #include "content/ItemTypes.h"
+#include "content/OneTimePassword.h"
 #include "content/SecretWipe.h"
 #include "formats/VaultFormats.h"
 #include "vault/DecryptedItem.h"
 #include "vault/ListedItem.h"
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
@@ -42,6 +46,9 @@ private:
     ExitCode list();
     ExitCode show();
     ExitCode exportItems();
+    ExitCode audit();
+    // The current code of the item's first one-time password, alone on a line.
+    ExitCode oneTimeCode(const ListedItem& item, const nlohmann::json& payload);
     // The items a person can see: every row but the tombstones of deleted items.
     Items visibleItems() const;
     static std::string line(const ListedItem& item);
@@ -50,6 +57,7 @@ private:
     CliProgram::Environment& m_env;
     std::shared_ptr<VaultReader> m_vault;
     std::vector<std::shared_ptr<ListedItem>> m_items;
+    std::optional<AuditCommand> m_audit;
 };
 
 // A title or location on one line of the listing: tabs and line breaks become spaces.
@@ -81,6 +89,13 @@ ExitCode Program::run() {
             }
         }
     }
+    if (m_line.command == CommandLine::Command::Audit) {
+        // An unusable breach list is refused before the password is asked for.
+        m_audit.emplace(m_line.breached, m_line.json);
+        if (const auto problem = m_audit->prepare()) {
+            return fail(ExitCode::Failure, *problem);
+        }
+    }
     if (const ExitCode opened = openVault(); opened != ExitCode::Success) {
         return opened;
     }
@@ -91,6 +106,8 @@ ExitCode Program::run() {
         return show();
     case CommandLine::Command::Export:
         return exportItems();
+    case CommandLine::Command::Audit:
+        return audit();
     default:
         return ExitCode::Usage;
     }
@@ -216,7 +233,9 @@ ExitCode Program::show() {
     }
     nlohmann::json& payload = decrypted->details;
     ExitCode code = ExitCode::Success;
-    if (m_line.json) {
+    if (m_line.totp) {
+        code = oneTimeCode(item, payload);
+    } else if (m_line.json) {
         std::string text = payload.dump(2);
         m_env.out << text << "\n";
         wipeSecret(text);
@@ -250,6 +269,39 @@ ExitCode Program::show() {
     }
     m_env.out.flush();
     wipeJson(payload);
+    return code;
+}
+
+ExitCode Program::audit() {
+    return m_audit->run(visibleItems(), std::time(nullptr), m_env.out, m_env.err);
+}
+
+ExitCode Program::oneTimeCode(const ListedItem& item, const nlohmann::json& payload) {
+    const std::string title(item.title());
+    ItemContent content = readItemContent(listingOf(item), payload);
+    const ItemField* seed = nullptr;
+    content.forEachField([&seed](const ItemSection&, const ItemField& field) {
+        if (seed == nullptr && field.oneTimePassword) {
+            seed = &field;
+        }
+    });
+    ExitCode code = ExitCode::Success;
+    if (seed == nullptr) {
+        code = fail(ExitCode::NotFound, "\"" + title + "\" has no one-time password");
+    } else if (auto password = OneTimePassword::parse(seed->value); !password) {
+        code = fail(ExitCode::Failure,
+                    "the one-time password of \"" + title +
+                        "\" gives no code: " + OneTimePassword::describe(password.error()));
+    } else if (auto digits = password->codeAt(std::time(nullptr)); !digits) {
+        password->wipe();
+        code = fail(ExitCode::Failure,
+                    "no code can be made from the one-time password of \"" + title + "\"");
+    } else {
+        m_env.out << *digits << "\n";
+        wipeSecret(*digits);
+        password->wipe();
+    }
+    content.wipe();
     return code;
 }
 

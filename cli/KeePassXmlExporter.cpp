@@ -57,6 +57,10 @@ void appendEntry(std::string& xml, const ExportRecord& record) {
         appendString(xml, index == 1 ? "KP2A_URL" : "KP2A_URL_" + std::to_string(index - 1),
                      record.urls[index], false);
     }
+    if (!record.oneTimePassword.empty()) {
+        // KeePassXC reads an entry's one-time password from its "otp" string, an otpauth URI.
+        appendString(xml, "otp", record.oneTimePassword, true);
+    }
     for (const ExportRecord::Field& field : record.fields) {
         appendString(xml, field.label, field.value, field.concealed);
     }
