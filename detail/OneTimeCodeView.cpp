@@ -139,7 +139,7 @@ void OneTimeCodeView::refresh() {
     wipeSecret(*code);
     const auto left = static_cast<int>(m_password->secondsLeft(time));
     m_countdown->setValue(left);
-    m_countdown->setFormat(tr("%n s", nullptr, left));
+    m_countdown->setFormat(tr("%1 s", "seconds left").arg(left));
     m_copy->setEnabled(true);
 }
 
