@@ -43,6 +43,22 @@ int compareHash(std::string_view line, std::string_view wanted) {
     return line.size() < hashLength ? -1 : 0;
 }
 
+// The first 64 bits of a line's hash (of as many hexadecimal digits as it has).
+std::uint64_t prefixOf(std::string_view line) {
+    std::uint64_t value = 0;
+    for (std::size_t index = 0; index < 16; ++index) {
+        const char letter = index < line.size() ? upper(line[index]) : '0';
+        int digit = 0;
+        if (letter >= '0' && letter <= '9') {
+            digit = letter - '0';
+        } else if (letter >= 'A' && letter <= 'F') {
+            digit = letter - 'A' + 10;
+        }
+        value = value << 4 | static_cast<std::uint64_t>(digit);
+    }
+    return value;
+}
+
 std::uint64_t countOf(std::string_view line) {
     std::string_view digits = line.substr(hashLength + 1);
     std::uint64_t count = 0;
@@ -133,6 +149,8 @@ BreachedPasswordFile::open(const std::string& path) {
         return std::unexpected(Error::NotARegularFile);
     }
     state->size = static_cast<std::uint64_t>(status.st_size);
+    // A binary search reads a line here and there: read-ahead would only fetch pages it skips.
+    ::posix_fadvise(state->fd, 0, 0, POSIX_FADV_RANDOM);
     bool failed = false;
     const std::string first = state->lineAt(0, failed);
     if (failed || !isHashLine(first)) {
@@ -170,35 +188,55 @@ std::optional<std::uint64_t> BreachedPasswordFile::timesSeenHash(std::string_vie
         return 0;
     }
     bool failed = false;
-    // Every line that starts in [low, high) may still be the one.
+    // Every line that starts in [low, high) may still be the one. SHA-1 hashes spread evenly,
+    // so the search guesses where the hash lies from the first 64 bits of the hashes at the
+    // range's ends (a few reads instead of a read per halving, which counts on a cold disk);
+    // a guess that does not halve the range is followed by a halving, so no file is slower to
+    // search than by bisection alone.
     std::uint64_t low = 0;
     std::uint64_t high = m_state->size;
+    const std::uint64_t wanted = prefixOf(hexHash);
+    std::uint64_t lowKey = 0;
+    std::uint64_t highKey = ~std::uint64_t{0};
+    bool guess = true;
     while (low < high && high - low > scanRange) {
-        const std::uint64_t middle = low + (high - low) / 2;
+        const std::uint64_t width = high - low;
+        std::uint64_t middle = low + width / 2;
+        if (guess && highKey > lowKey && wanted >= lowKey && wanted <= highKey) {
+            const long double fraction = static_cast<long double>(wanted - lowKey) /
+                                         static_cast<long double>(highKey - lowKey);
+            middle = low + static_cast<std::uint64_t>(fraction * static_cast<long double>(width));
+            // Just before the guess, so that the line holding it is the one read.
+            middle = std::clamp<std::uint64_t>(middle > low + lineRead ? middle - lineRead : low,
+                                               low + 1, high - 1);
+        }
         const std::uint64_t start = m_state->lineStartFrom(middle, failed);
         if (failed) {
             return std::nullopt;
         }
         if (start >= high) {
             high = middle;
-            continue;
-        }
-        const std::string line = m_state->lineAt(start, failed);
-        if (failed) {
-            return std::nullopt;
-        }
-        const int order = compareHash(line, hexHash);
-        if (order == 0 && isHashLine(line)) {
-            return countOf(line);
-        }
-        if (order < 0) {
-            low = m_state->lineStartFrom(start + 1, failed);
+        } else {
+            const std::string line = m_state->lineAt(start, failed);
             if (failed) {
                 return std::nullopt;
             }
-        } else {
-            high = start;
+            const int order = compareHash(line, hexHash);
+            if (order == 0 && isHashLine(line)) {
+                return countOf(line);
+            }
+            if (order < 0) {
+                low = m_state->lineStartFrom(start + 1, failed);
+                lowKey = prefixOf(line);
+                if (failed) {
+                    return std::nullopt;
+                }
+            } else {
+                high = start;
+                highKey = prefixOf(line);
+            }
         }
+        guess = low < high && high - low <= width / 2;
     }
     if (low >= high) {
         return 0;

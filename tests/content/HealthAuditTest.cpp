@@ -7,6 +7,7 @@
 #include "content/PasswordStrength.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -103,6 +104,31 @@ TEST(BreachedPasswordFileTest, FindsEveryListedHashAndNoOther) {
         EXPECT_EQ(opened->timesSeenHash(std::string(40, '0')), 0u) << "before the first";
         EXPECT_EQ(opened->timesSeenHash(std::string(40, 'F')), 0u) << "after the last";
     }
+}
+
+TEST(BreachedPasswordFileTest, ASkewedListIsSearchedAsWell) {
+    // Hashes bunched at the low end, with a few at the top: the guesses from the ends' hashes
+    // miss badly, and the halvings between them still find every line.
+    HashList list = hashList({}, 20000);
+    for (auto& [hash, count] : list.lines) {
+        hash.replace(0, 10, "0000000000");
+    }
+    for (const char* top : {"FFFFFFFFFF", "FFFFFFFFFE", "F0000000000"}) {
+        list.lines.emplace_back(std::string(top) + std::string(40 - std::strlen(top), '1'), 9);
+    }
+    std::ranges::sort(list.lines);
+    TempFile file;
+    list.write(file.path(), "\n");
+    auto opened = BreachedPasswordFile::open(file.path());
+    ASSERT_TRUE(opened.has_value());
+    for (std::size_t index = 0; index < list.lines.size(); index += 331) {
+        EXPECT_EQ(opened->timesSeenHash(list.lines[index].first), list.lines[index].second);
+    }
+    for (std::size_t index = list.lines.size() - 3; index < list.lines.size(); ++index) {
+        EXPECT_EQ(opened->timesSeenHash(list.lines[index].first), 9u);
+    }
+    EXPECT_EQ(opened->timesSeenHash("0000000000" + std::string(30, 'F')), 0u);
+    EXPECT_EQ(opened->timesSeenHash("8" + std::string(39, '0')), 0u);
 }
 
 TEST(BreachedPasswordFileTest, SmallAndUnusableFiles) {
