@@ -143,6 +143,15 @@ TEST_F(OneTimeCodePane, TheQrWindowClosesOnEscapeAndWithTheItem) {
     scene.detail->showItem(FakeItem::withPayload("securenotes.SecureNote", "Other",
                                                  {{"notesPlain", "nothing secret"}}));
     EXPECT_TRUE(waitUntil([&window] { return window.isNull(); }));
+
+    // What the lock does to the detail before the browser goes: the window goes at once.
+    code = showNote(rfcUri);
+    ASSERT_NE(code, nullptr);
+    code->qrButton()->click();
+    window = code->qrWindow();
+    ASSERT_NE(window, nullptr);
+    scene.detail->clearItem();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST(QrCodeImage, DrawsFinderPatternsInsideAQuietZone) {
