@@ -105,19 +105,33 @@ public:
 
     void forget(QClipboard::Mode mode) { m_copies[index(mode)] = nullptr; }
 
+    // The clear timer is coarse; the deadline says when it was meant to fire.
+    void startTimer(std::chrono::milliseconds after) {
+        m_clearAt = QDeadlineTimer(after);
+        m_clearTimer.start(after);
+    }
+
+    std::optional<std::chrono::milliseconds> pendingClear() const {
+        if (!m_clearTimer.isActive()) {
+            return std::nullopt;
+        }
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            m_clearAt.remainingTimeAsDuration());
+    }
+
     void restartTimer() {
         if (!holds(QClipboard::Clipboard) && !holds(QClipboard::Selection)) {
             m_clearTimer.stop();
         } else if (m_expiry.isForever()) {
             if (delay) {
-                m_clearTimer.start(*delay);
+                startTimer(*delay);
             } else {
                 m_clearTimer.stop();
             }
         } else {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 m_expiry.remainingTimeAsDuration());
-            m_clearTimer.start(delay ? std::min(*delay, left) : left);
+            startTimer(delay ? std::min(*delay, left) : left);
         }
     }
 
@@ -151,6 +165,7 @@ private:
     std::array<QPointer<QMimeData>, 2> m_copies;
     // When the latest copy is worthless (a one-time code's end); forever for other text.
     QDeadlineTimer m_expiry{QDeadlineTimer::Forever};
+    QDeadlineTimer m_clearAt;
     QTimer m_clearTimer;
     bool m_replacing = false;
 };
@@ -185,6 +200,16 @@ void Pasteboard::setClearDelay(std::optional<std::chrono::milliseconds> delay) {
         state->delay = delay;
         state->restartTimer();
     }
+}
+
+std::optional<std::chrono::milliseconds> Pasteboard::clearsIn() {
+    const PasteboardState* state = PasteboardState::instance();
+    if (state != nullptr) {
+        if (const auto pending = state->pendingClear()) {
+            return pending;
+        }
+    }
+    return clearDelay();
 }
 
 bool Pasteboard::holdsCopy(QClipboard::Mode mode) {

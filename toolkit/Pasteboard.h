@@ -38,6 +38,10 @@ public:
     // or the quit). Changing it restarts a pending clear with the new delay.
     static std::optional<std::chrono::milliseconds> clearDelay();
     static void setClearDelay(std::optional<std::chrono::milliseconds> delay);
+    // How long until the copy on the clipboard is cleared, while it holds one of ours that a
+    // delay or a lifetime clears (a one-time code's may go sooner than clearDelay()); else
+    // clearDelay().
+    static std::optional<std::chrono::milliseconds> clearsIn();
 
     // Whether the clipboard (or the selection) still holds a copy made by this process.
     static bool holdsCopy(QClipboard::Mode mode = QClipboard::Clipboard);

@@ -12,6 +12,7 @@
 #include "tests/detail/DetailScenes.h"
 #include "tests/detail/FakeItem.h"
 #include "toolkit/Pasteboard.h"
+#include "toolkit/ProgressHud.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,9 @@ TEST_F(OneTimeCodePane, CopyHandsOverTheDigitsUntilTheCodeExpires) {
     code->copyButton()->click();
     EXPECT_EQ(clipboardText(), QStringLiteral("94287082"));
     EXPECT_EQ(clipboardHint(), QByteArray("secret"));
+    ASSERT_NE(scene.fields->hud(), nullptr);
+    EXPECT_EQ(scene.fields->hud()->detailsLabelText(), QStringLiteral("Cleared in 1 second"))
+        << "the code's life, not the clipboard's usual delay";
     EXPECT_TRUE(waitUntil([] { return clipboardText().isEmpty(); }, 5000));
     EXPECT_FALSE(Pasteboard::holdsCopy());
 }
