@@ -215,7 +215,7 @@ ExitCode Program::show() {
     }
     const ListedItem& item = *found.front();
     const std::string title(item.title());
-    if (isFolderType(item.type()) && !m_line.json && !m_line.field) {
+    if (isFolderType(item.type()) && !m_line.json && !m_line.field && !m_line.totp) {
         // A folder holds nothing of its own: it shows the items filed in it.
         m_env.out << item.title() << "\n" << item.type() << "\n\n";
         for (const auto& filed : visibleItems()) {

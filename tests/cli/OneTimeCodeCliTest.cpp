@@ -106,6 +106,9 @@ TEST_F(OneTimeCodeCli, ItemsWithoutAUsableSeedSaySo) {
     EXPECT_EQ(plain.exitCode, 6);
     EXPECT_NE(plain.err.find("\"Plain\" has no one-time password"), std::string::npos) << plain.err;
     EXPECT_TRUE(plain.out.empty());
+    const auto folder = cli({"show", "Folder", "--totp"});
+    EXPECT_EQ(folder.exitCode, 6) << "a folder lists its items, but has no code";
+    EXPECT_TRUE(folder.out.empty()) << folder.out;
     const auto counter = cli({"show", "Counter", "--totp"});
     EXPECT_EQ(counter.exitCode, 1);
     EXPECT_NE(counter.err.find("only time-based codes"), std::string::npos) << counter.err;
