@@ -77,6 +77,15 @@ MainMenuBar::MainMenuBar(MainViewController& root, QAction* quit)
         addStandIn(m_viewMenu, tr("Show as &Text"), QKeySequence(Qt::CTRL | Qt::Key_T), {});
     m_showAsText.standIn->setCheckable(true);
 
+    m_vaultMenu = addMenu(tr("V&ault"));
+    m_healthReportAction = m_vaultMenu->addAction(tr("&Health Report…"));
+    m_healthReportAction->setObjectName(QStringLiteral("healthReportAction"));
+    m_healthReportAction->setToolTip(
+        tr("Which passwords are weak, reused, old or breached, and which logins lack a one-time "
+           "code"));
+    connect(m_healthReportAction, &QAction::triggered, this,
+            [this] { m_root.performSegueWithIdentifier("healthReport", m_healthReportAction); });
+
     m_helpMenu = addMenu(tr("&Help"));
     m_keyboardShortcutsAction = m_helpMenu->addAction(tr("&Keyboard Shortcuts"));
     m_keyboardShortcutsAction->setObjectName(QStringLiteral("keyboardShortcutsAction"));
@@ -167,6 +176,7 @@ void MainMenuBar::placeBrowserActions() {
     place(m_copyPassword, copyPassword);
     place(m_find, find);
     place(m_showAsText, showAsText);
+    m_healthReportAction->setEnabled(m_root.vaultViewController() != nullptr);
 }
 
 KeyboardShortcutsWindow* MainMenuBar::showKeyboardShortcuts() {

@@ -36,6 +36,9 @@ public:
     QMenu* fileMenu() const { return m_fileMenu; }
     QMenu* editMenu() const { return m_editMenu; }
     QMenu* viewMenu() const { return m_viewMenu; }
+    QMenu* vaultMenu() const { return m_vaultMenu; }
+    // Vault ▸ Health Report…, enabled while a vault is unlocked.
+    QAction* healthReportAction() const { return m_healthReportAction; }
     QMenu* helpMenu() const { return m_helpMenu; }
     // The window's actions outside the menus that the shortcut list names too (F10).
     QList<QAction*> otherActions() const;
@@ -67,6 +70,8 @@ private:
     QMenu* m_fileMenu;
     QMenu* m_editMenu;
     QMenu* m_viewMenu;
+    QMenu* m_vaultMenu;
+    QAction* m_healthReportAction = nullptr;
     QMenu* m_helpMenu;
     QAction* m_menuKeyAction = nullptr;
     QAction* m_keyboardShortcutsAction = nullptr;

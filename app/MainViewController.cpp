@@ -1,6 +1,7 @@
 #include "app/MainViewController.h"
 
 #include "app/AuthViewController.h"
+#include "app/HealthReportViewController.h"
 #include "app/Preferences.h"
 #include "app/PreferencesViewController.h"
 #include "app/SegueLog.h"
@@ -281,6 +282,10 @@ void MainViewController::prepareForSegue(const Segue& segue, QObject* /*sender*/
     } else if (identifier == "preferences") {
         if (auto* preferences = segue.destinationAs<PreferencesViewController>()) {
             preferences->setMainViewController(this);
+        }
+    } else if (identifier == "healthReport") {
+        if (auto* report = segue.destinationAs<HealthReportViewController>()) {
+            report->setMainViewController(this);
         }
     }
 }

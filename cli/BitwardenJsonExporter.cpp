@@ -123,7 +123,7 @@ json loginOf(const ExportRecord& record) {
     return {{"uris", uris},
             {"username", textOrNull(record.username)},
             {"password", textOrNull(record.password)},
-            {"totp", nullptr}};
+            {"totp", textOrNull(record.oneTimePassword)}};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "cli/CliProgram.h"
 
+#include "cli/AuditCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/ExportRecord.h"
 #include "cli/ItemMatcher.h"
@@ -9,13 +10,16 @@
 #include "cli/ShownFields.h"
 #include "cli/VaultLocator.h"
 #include "content/FolderTree.h"
+#include "content/ItemContent.h"
 #include "content/ItemTypes.h"
+#include "content/OneTimePassword.h"
 #include "content/SecretWipe.h"
 #include "formats/VaultFormats.h"
 #include "vault/DecryptedItem.h"
 #include "vault/ListedItem.h"
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
@@ -47,6 +51,9 @@ private:
     ExitCode exportItems();
     Items visibleItems() const { return ListingOrder::visible(m_items); }
     static Items sorted(Items items) { return ListingOrder::sorted(std::move(items)); }
+    ExitCode audit();
+    // The current code of the item's first one-time password, alone on a line.
+    ExitCode oneTimeCode(const ListedItem& item, const nlohmann::json& payload);
     static std::string line(const ListedItem& item);
     ExitCode severalFields(const std::string& title, const std::vector<const ShownField*>& chosen);
     std::string jsonOf(const ListedItem& item, bool trashed, const std::vector<ShownField>& fields);
@@ -55,6 +62,7 @@ private:
     CliProgram::Environment& m_env;
     std::shared_ptr<VaultReader> m_vault;
     std::vector<std::shared_ptr<ListedItem>> m_items;
+    std::optional<AuditCommand> m_audit;
 };
 
 // A title or location on one line of the listing: tabs and line breaks become spaces.
@@ -91,6 +99,13 @@ ExitCode Program::run() {
             }
         }
     }
+    if (m_line.command == CommandLine::Command::Audit) {
+        // An unusable breach list is refused before the password is asked for.
+        m_audit.emplace(m_line.breached, m_line.json);
+        if (const auto problem = m_audit->prepare()) {
+            return fail(ExitCode::Failure, *problem);
+        }
+    }
     if (const ExitCode opened = openVault(); opened != ExitCode::Success) {
         return opened;
     }
@@ -101,6 +116,8 @@ ExitCode Program::run() {
         return show();
     case CommandLine::Command::Export:
         return exportItems();
+    case CommandLine::Command::Audit:
+        return audit();
     default:
         return ExitCode::Usage;
     }
@@ -212,7 +229,7 @@ ExitCode Program::show() {
     }
     const ListedItem& item = *found.front();
     const std::string title(item.title());
-    if (isFolderType(item.type()) && !m_line.json && !m_line.field) {
+    if (isFolderType(item.type()) && !m_line.json && !m_line.field && !m_line.totp) {
         // A folder holds nothing of its own: it shows the items filed in it.
         m_env.out << item.title() << "\n" << item.type() << "\n\n";
         Items filed;
@@ -237,7 +254,9 @@ ExitCode Program::show() {
     ExitCode code = ExitCode::Success;
     const std::string folder = FolderTree(m_items).joinedPathOf(item.folderIdentifier(), " / ");
     std::vector<ShownField> fields = ShownField::of(item, payload, folder, decrypted->location);
-    if (m_line.json) {
+    if (m_line.totp) {
+        code = oneTimeCode(item, payload);
+    } else if (m_line.json) {
         std::string text = jsonOf(item, trashed, fields);
         m_env.out << text << "\n";
         wipeSecret(text);
@@ -312,6 +331,39 @@ std::string Program::jsonOf(const ListedItem& item, bool trashed,
     std::string text = whole.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     wipeJson(whole);
     return text;
+}
+
+ExitCode Program::audit() {
+    return m_audit->run(visibleItems(), std::time(nullptr), m_env.out, m_env.err);
+}
+
+ExitCode Program::oneTimeCode(const ListedItem& item, const nlohmann::json& payload) {
+    const std::string title(item.title());
+    ItemContent content = readItemContent(listingOf(item), payload);
+    const ItemField* seed = nullptr;
+    content.forEachField([&seed](const ItemSection&, const ItemField& field) {
+        if (seed == nullptr && field.oneTimePassword) {
+            seed = &field;
+        }
+    });
+    ExitCode code = ExitCode::Success;
+    if (seed == nullptr) {
+        code = fail(ExitCode::NotFound, "\"" + title + "\" has no one-time password");
+    } else if (auto password = OneTimePassword::parse(seed->value); !password) {
+        code = fail(ExitCode::Failure,
+                    "the one-time password of \"" + title +
+                        "\" gives no code: " + OneTimePassword::describe(password.error()));
+    } else if (auto digits = password->codeAt(std::time(nullptr)); !digits) {
+        password->wipe();
+        code = fail(ExitCode::Failure,
+                    "no code can be made from the one-time password of \"" + title + "\"");
+    } else {
+        m_env.out << *digits << "\n";
+        wipeSecret(*digits);
+        password->wipe();
+    }
+    content.wipe();
+    return code;
 }
 
 ExitCode Program::exportItems() {

@@ -21,16 +21,18 @@ struct OptionSpec {
     const char* valueName;
 };
 
-constexpr std::array<OptionSpec, 9> options{{
+constexpr std::array<OptionSpec, 11> options{{
     {"help", nullptr},
     {"version", nullptr},
     {"json", nullptr},
     {"reveal", nullptr},
     {"force", nullptr},
+    {"totp", nullptr},
     {"vault", "PATH"},
     {"field", "LABEL"},
     {"format", "FORMAT"},
     {"output", "FILE"},
+    {"breached", "FILE"},
 }};
 
 const OptionSpec* optionNamed(std::string_view name) {
@@ -159,6 +161,8 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
     line.json = flag("json");
     line.reveal = flag("reveal");
     line.force = flag("force");
+    line.totp = flag("totp");
+    line.breached = value("breached");
     line.vaultPath = value("vault");
     line.field = value("field");
     line.output = value("output");
@@ -184,7 +188,7 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
         return line;
     }
     if (!command) {
-        return std::unexpected(std::string("no command given (list, show or export)"));
+        return std::unexpected(std::string("no command given (list, show, export or audit)"));
     }
     const auto onlyFor = [&](bool given, const char* option,
                              Command owner) -> std::optional<std::string> {
@@ -214,21 +218,32 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
         if (!line.output) {
             return std::unexpected(std::string("export needs --output FILE"));
         }
+    } else if (*command == "audit") {
+        line.command = Command::Audit;
+        if (!positional.empty()) {
+            return std::unexpected(std::string("audit takes no argument but its options"));
+        }
     } else {
         return std::unexpected("unknown command \"" + *command + "\"");
     }
-    for (const auto& problem : {onlyFor(line.field.has_value(), "--field", Command::Show),
-                                onlyFor(line.json, "--json", Command::Show),
-                                onlyFor(line.reveal, "--reveal", Command::Show),
-                                onlyFor(line.format != nullptr, "--format", Command::Export),
-                                onlyFor(line.output.has_value(), "--output", Command::Export),
-                                onlyFor(line.force, "--force", Command::Export)}) {
+    for (const auto& problem :
+         {onlyFor(line.field.has_value(), "--field", Command::Show),
+          onlyFor(line.json && line.command != Command::Audit, "--json", Command::Show),
+          onlyFor(line.totp, "--totp", Command::Show),
+          onlyFor(line.breached.has_value(), "--breached", Command::Audit),
+          onlyFor(line.reveal, "--reveal", Command::Show),
+          onlyFor(line.format != nullptr, "--format", Command::Export),
+          onlyFor(line.output.has_value(), "--output", Command::Export),
+          onlyFor(line.force, "--force", Command::Export)}) {
         if (problem) {
             return std::unexpected(*problem);
         }
     }
     if (line.field && line.json) {
         return std::unexpected(std::string("--field and --json exclude each other"));
+    }
+    if (line.totp && (line.field || line.json || line.reveal)) {
+        return std::unexpected(std::string("--totp excludes --field, --json and --reveal"));
     }
     if (!positional.empty()) {
         line.argument = positional.front();
@@ -256,6 +271,7 @@ Commands:
       --json               print the item as JSON: identifier, title, type,
                            folder path, trashed and its fields (concealed
                            values as dots unless --reveal)
+      --totp               print only the current one-time code and a newline
   export --format FORMAT --output FILE
                            every item (not folders or deleted items) in a
                            file for another password manager; FORMAT is
@@ -267,6 +283,16 @@ Commands:
                            every secret in clear: delete it once imported.
                            FILE "-" is standard output.
       --force              replace FILE if it exists
+  audit                    the health of every login's and password's
+                           secret: weak (with its strength and the time to
+                           crack it), reused, unchanged for over three
+                           years, http:// websites, one-time codes; prints
+                           no password
+      --json               the report as JSON
+      --breached FILE      also count each password's appearances in FILE,
+                           a sorted list of SHA-1 hashes ("HASH:COUNT" a
+                           line, the public breached-password list); read
+                           here, nothing is sent anywhere
 
 Options:
   --vault PATH             the vault folder (NAME.agilekeychain); without it,

@@ -12,7 +12,7 @@
 // ("-h" is the one short option), and every usage error is reported in this program's own words,
 // the first problem in argument order.
 struct CommandLine {
-    enum class Command { Help, Version, List, Show, Export };
+    enum class Command { Help, Version, List, Show, Export, Audit };
 
     Command command = Command::Help;
     std::optional<std::string> vaultPath;
@@ -21,6 +21,10 @@ struct CommandLine {
     std::optional<std::string> field;
     bool json = false;
     bool reveal = false;
+    // show: the current one-time code alone.
+    bool totp = false;
+    // audit: the file of breached passwords' SHA-1 hashes to look every password up in.
+    std::optional<std::string> breached;
     // One of exportFormats(); nullptr until --format names one.
     const ExportFormat* format = nullptr;
     std::optional<std::string> output;

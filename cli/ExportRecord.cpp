@@ -3,6 +3,7 @@
 #include "content/FolderTree.h"
 #include "content/ItemContent.h"
 #include "content/ItemTypes.h"
+#include "content/OneTimePasswordField.h"
 #include "content/SecretWipe.h"
 #include "vault/DecryptedItem.h"
 #include "vault/JsonMember.h"
@@ -33,10 +34,11 @@ ExportRecord::Kind kindOf(std::string_view type) {
 }
 
 // Labels stay unique within a record (KeePass keys its strings by them): a repeated label gets
-// " (2)", " (3)" and so on; the standard column names count as taken.
+// " (2)", " (3)" and so on; the standard column names count as taken, and so does KeePassXC's
+// one-time password attribute "otp".
 class LabelSet {
 public:
-    LabelSet() : m_taken{"Title", "UserName", "Password", "URL", "Notes"} {}
+    LabelSet() : m_taken{"Title", "UserName", "Password", "URL", "Notes", "otp"} {}
 
     std::string unique(std::string label) {
         if (label.empty()) {
@@ -142,6 +144,9 @@ ExportRecord ExportRecord::from(const ListedItem& item, const DecryptedItem& dec
                 passwordTaken = true;
                 continue;
             }
+            if (field.oneTimePassword && record.oneTimePassword.empty()) {
+                record.oneTimePassword = oneTimePasswordUri(field.value, record.title);
+            }
             if (content.isLogin && record.fields.empty()) {
                 for (ItemField& formField : content.formFields) {
                     record.fields.push_back(exported(formField, labels));
@@ -175,8 +180,9 @@ ExportRecord ExportRecord::from(const ListedItem& item, const DecryptedItem& dec
 }
 
 void ExportRecord::wipe() {
-    for (std::string* text : {&title, &username, &password, &notes, &address.street, &address.city,
-                              &address.state, &address.zip, &address.country}) {
+    for (std::string* text :
+         {&title, &username, &password, &notes, &oneTimePassword, &address.street, &address.city,
+          &address.state, &address.zip, &address.country}) {
         wipeSecret(*text);
     }
     for (std::string& url : urls) {

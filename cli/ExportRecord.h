@@ -49,6 +49,9 @@ struct ExportRecord {
     // The website first, then further addresses of a login.
     std::vector<std::string> urls;
     std::string notes;
+    // The seed of its first one-time password as an otpauth URI (content/OneTimePasswordField.h);
+    // empty for none. The field that holds it is among `fields` too.
+    std::string oneTimePassword;
     std::vector<Field> fields;
     Address address;
     // Unix seconds from the item file ("createdAt", "updatedAt"); 0 when it holds none.

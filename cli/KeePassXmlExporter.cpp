@@ -93,6 +93,10 @@ void appendStrings(std::string& xml, const std::string& indent, const ExportReco
         appendString(xml, indent, index == 1 ? "KP2A_URL" : "KP2A_URL_" + std::to_string(index - 1),
                      record.urls[index], false);
     }
+    if (!record.oneTimePassword.empty()) {
+        // KeePassXC reads an entry's one-time password from its "otp" string, an otpauth URI.
+        appendString(xml, indent, freeKey(record, "otp"), record.oneTimePassword, true);
+    }
     for (const ExportRecord::Field& field : record.fields) {
         appendString(xml, indent, field.label, field.value, field.concealed);
     }

@@ -2,6 +2,7 @@
 
 #include "content/DictionaryDescription.h"
 #include "content/ItemTypes.h"
+#include "content/OneTimePasswordField.h"
 #include "content/SecretWipe.h"
 #include "content/WebFormFields.h"
 #include "vault/JsonMember.h"
@@ -187,6 +188,14 @@ bool isTerritoryCode(std::string_view text) {
            std::isalpha(static_cast<unsigned char>(text[1]));
 }
 
+// A one-time password's seed is a secret wherever it stands.
+void markOneTimePassword(ItemField& field) {
+    if (isOneTimePasswordField(field.name, field.label, field.value)) {
+        field.oneTimePassword = true;
+        field.kind = Kind::Concealed;
+    }
+}
+
 std::optional<ItemField> sectionField(const nlohmann::json& element,
                                       const nlohmann::json& payload) {
     if (!element.is_object()) {
@@ -257,6 +266,7 @@ std::optional<ItemField> sectionField(const nlohmann::json& element,
     if (field.name == "ccnum") {
         field.kind = Kind::Concealed;
     }
+    markOneTimePassword(field);
     if (const nlohmann::json* attributes = objectMember(element, "a")) {
         if (const std::string* filter = stringMember(*attributes, "clipboardFilter")) {
             field.clipboardFilter = *filter;
@@ -306,6 +316,7 @@ ItemSection readFlatMembers(const nlohmann::json& payload) {
             field.kind = Kind::Country;
             field.code = field.value;
         }
+        markOneTimePassword(field);
         section.fields.push_back(std::move(field));
     }
     return section;

@@ -55,6 +55,10 @@ struct ItemField {
     // names it: each reader then says "website" in its own words.
     enum class Role { Other, Username, Password, Website, FurtherWebsite };
     Role role = Role::Other;
+
+    // Whether the value is a one-time password's seed (content/OneTimePasswordField.h): an
+    // otpauth URI or a Base32 secret. Such a field is concealed; the panes show its current code.
+    bool oneTimePassword = false;
 };
 
 struct ItemSection {
@@ -129,9 +133,10 @@ struct ItemContent {
 // - Without one: the flat string members, in key order, labelled by their member name;
 //   "password" (and other members that name a password or a PIN, and "cvv") is concealed.
 //
-// In both cases "notesPlain" is the notes, and "customIcon" (an image) is never a field. A value
-// of an unexpected type (null, boolean, array, object where text belongs), or an empty one, makes
-// no field; numbers stand as their decimal text.
+// In both cases a field holding a one-time password's seed is concealed and marked as one
+// (ItemField::oneTimePassword), "notesPlain" is the notes, and "customIcon" (an image) is never a
+// field. A value of an unexpected type (null, boolean, array, object where text belongs), or an
+// empty one, makes no field; numbers stand as their decimal text.
 ItemContent readItemContent(const nlohmann::json& payload);
 
 // The item as shown, by the panes, `vorrel-cli show` and every export alike: readItemContent's

@@ -15,7 +15,8 @@ QString CopiedHud::message() {
 }
 
 QString CopiedHud::clearDelayMessage() {
-    const std::optional<std::chrono::milliseconds> delay = Pasteboard::clearDelay();
+    // A one-time code is cleared when it expires, which may come before the delay.
+    const std::optional<std::chrono::milliseconds> delay = Pasteboard::clearsIn();
     if (!delay) {
         return {};
     }

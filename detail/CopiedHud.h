@@ -21,7 +21,7 @@ public:
 
     static QString message();
     // The overlay's second line: when the copy will be cleared from the clipboard (empty when
-    // copies are never cleared by time).
+    // copies are never cleared by time; a one-time code's time when that is shorter).
     static QString clearDelayMessage();
 
     // Shows the overlay over `view`.

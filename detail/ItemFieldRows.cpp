@@ -1,5 +1,6 @@
 #include "detail/ItemFieldRows.h"
 
+#include "detail/OneTimeCodeView.h"
 #include "detail/SelectionCopyFilter.h"
 #include "toolkit/LinkLabel.h"
 
@@ -135,8 +136,10 @@ bool ItemFieldRows::isEmpty() const {
     return m_rows.isEmpty() && m_paragraphs.isEmpty() && m_itemLinks.isEmpty();
 }
 
-void ItemFieldRows::setSections(const std::vector<ItemSection>& sections) {
+void ItemFieldRows::setSections(const std::vector<ItemSection>& sections,
+                                const std::string& itemTitle) {
     clear();
+    m_itemTitle = itemTitle;
     for (const auto& section : sections) {
         if (!section.title.empty()) {
             auto* title = new QLabel(QString::fromUtf8(section.title), this);
@@ -220,6 +223,18 @@ void ItemFieldRows::addField(const ItemField& field) {
         added.reveal = reveal;
     }
     m_rows.append(added);
+    if (field.oneTimePassword) {
+        addOneTimeCode(field);
+    }
+}
+
+void ItemFieldRows::addOneTimeCode(const ItemField& field) {
+    auto* code = new OneTimeCodeView(field.value, m_itemTitle, this);
+    connect(code, &OneTimeCodeView::copyRequested, this,
+            [this](const QString& digits, std::chrono::milliseconds lifetime) {
+                emit codeCopyRequested(digits, lifetime);
+            });
+    m_layout->addWidget(code, m_layout->rowCount(), ValueColumn, 1, ColumnCount - ValueColumn);
 }
 
 void ItemFieldRows::addParagraph(const QString& caption, const QString& text) {

@@ -2,6 +2,9 @@
 
 #include "content/ItemContent.h"
 
+#include <chrono>
+#include <string>
+
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -33,7 +36,9 @@ public:
     ~ItemFieldRows() override;
 
     // Removes every row, then adds the sections' fields. The values are kept only by the rows.
-    void setSections(const std::vector<ItemSection>& sections);
+    // A one-time password's field has its current code below it (OneTimeCodeView); `itemTitle`
+    // names the item in the QR code of a bare secret.
+    void setSections(const std::vector<ItemSection>& sections, const std::string& itemTitle = {});
     // Adds a captioned block of multi-line selectable text below the rows added so far.
     void addParagraph(const QString& caption, const QString& text);
     // Adds a captioned list of links to other items (their title and identifier), one a line;
@@ -74,6 +79,8 @@ signals:
     void revealRequested(const QString& text, QWidget* anchor);
     void webAddressActivated(const QUrl& url);
     void itemLinkActivated(const QString& identifier);
+    // A one-time code, which the clipboard keeps no longer than `lifetime`.
+    void codeCopyRequested(const QString& code, std::chrono::milliseconds lifetime);
 
 private:
     struct Row {
@@ -83,6 +90,7 @@ private:
     };
 
     void addField(const ItemField& field);
+    void addOneTimeCode(const ItemField& field);
     QLabel* makeValueLabel(const ItemField& field);
 
     QGridLayout* m_layout;
@@ -90,4 +98,5 @@ private:
     QList<Row> m_rows;
     QList<QPointer<QLabel>> m_paragraphs;
     QList<QPointer<QLabel>> m_itemLinks;
+    std::string m_itemTitle;
 };

@@ -49,6 +49,14 @@ void ItemFieldsViewController::viewDidLoad() {
     }
     connect(made, &ItemFieldRows::copyRequested, this,
             [this](const QString& text) { copyText(text); });
+    connect(made, &ItemFieldRows::codeCopyRequested, this,
+            [this](const QString& code, std::chrono::milliseconds lifetime) {
+                Pasteboard::clearContents();
+                Pasteboard::writeString(code, lifetime);
+                if (m_copied != nullptr) {
+                    m_copied->show(view());
+                }
+            });
     connect(made, &ItemFieldRows::revealRequested, this,
             [this](const QString& text, QWidget* anchor) { revealText(text, anchor); });
     connect(made, &ItemFieldRows::itemLinkActivated, this,
@@ -90,7 +98,7 @@ void ItemFieldsViewController::displayInfo(const nlohmann::json& info) {
     }
     if (m_rows) {
         ItemExtraRows::addTo(content.sections, content, folderPath());
-        m_rows->setSections(content.sections);
+        m_rows->setSections(content.sections, shown.title);
         if (content.notes) {
             m_rows->addParagraph(notesCaption(), QString::fromUtf8(*content.notes));
         }

@@ -49,6 +49,12 @@ void webforms_WebFormViewController::viewDidLoad() {
         m_moreRows = rows;
         connect(rows, &ItemFieldRows::copyRequested, this,
                 [this](const QString& text) { copyText(text); });
+        connect(rows, &ItemFieldRows::codeCopyRequested, this,
+                [this](const QString& code, std::chrono::milliseconds lifetime) {
+                    Pasteboard::clearContents();
+                    Pasteboard::writeString(code, lifetime);
+                    showCopiedHUD();
+                });
         connect(rows, &ItemFieldRows::revealRequested, this,
                 [this](const QString& text, QWidget* anchor) { revealMoreText(text, anchor); });
         connect(rows, &ItemFieldRows::webAddressActivated, this, [](const QUrl& url) {
@@ -127,7 +133,7 @@ void webforms_WebFormViewController::displayInfo(const nlohmann::json& info) {
         }
     }
     if (m_moreRows) {
-        m_moreRows->setSections(below.sections);
+        m_moreRows->setSections(below.sections, listing().title);
         if (content.notes) {
             m_moreRows->addParagraph(notesCaption(), QString::fromStdString(*content.notes));
         }

@@ -14,6 +14,7 @@ packages=(
     clang-19 libclang-rt-19-dev
     desktop-file-utils appstream lintian man-db
     keepassxc
+    liboath-dev libqrencode-dev libzxcvbn-dev
 )
 
 missing=()

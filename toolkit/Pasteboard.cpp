@@ -2,10 +2,12 @@
 
 #include "toolkit/SecretText.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QObject>
@@ -85,7 +87,9 @@ public:
 
     std::optional<std::chrono::milliseconds> delay = Pasteboard::defaultClearDelay;
 
-    void put(const QString& text, QClipboard::Mode mode) {
+    void put(const QString& text, QClipboard::Mode mode,
+             QDeadlineTimer expiry = QDeadlineTimer(QDeadlineTimer::Forever)) {
+        m_expiry = expiry;
         QMimeData* contents = hintedText(text);
         m_copies[index(mode)] = contents;
         m_replacing = true;
@@ -101,13 +105,33 @@ public:
 
     void forget(QClipboard::Mode mode) { m_copies[index(mode)] = nullptr; }
 
+    // The clear timer is coarse; the deadline says when it was meant to fire.
+    void startTimer(std::chrono::milliseconds after) {
+        m_clearAt = QDeadlineTimer(after);
+        m_clearTimer.start(after);
+    }
+
+    std::optional<std::chrono::milliseconds> pendingClear() const {
+        if (!m_clearTimer.isActive()) {
+            return std::nullopt;
+        }
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            m_clearAt.remainingTimeAsDuration());
+    }
+
     void restartTimer() {
         if (!holds(QClipboard::Clipboard) && !holds(QClipboard::Selection)) {
             m_clearTimer.stop();
-        } else if (delay) {
-            m_clearTimer.start(*delay);
+        } else if (m_expiry.isForever()) {
+            if (delay) {
+                startTimer(*delay);
+            } else {
+                m_clearTimer.stop();
+            }
         } else {
-            m_clearTimer.stop();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                m_expiry.remainingTimeAsDuration());
+            startTimer(delay ? std::min(*delay, left) : left);
         }
     }
 
@@ -139,6 +163,9 @@ private:
     }
 
     std::array<QPointer<QMimeData>, 2> m_copies;
+    // When the latest copy is worthless (a one-time code's end); forever for other text.
+    QDeadlineTimer m_expiry{QDeadlineTimer::Forever};
+    QDeadlineTimer m_clearAt;
     QTimer m_clearTimer;
     bool m_replacing = false;
 };
@@ -155,6 +182,12 @@ void Pasteboard::writeString(const QString& text) {
     }
 }
 
+void Pasteboard::writeString(const QString& text, std::chrono::milliseconds lifetime) {
+    if (PasteboardState* state = PasteboardState::instance()) {
+        state->put(text, QClipboard::Clipboard, QDeadlineTimer(lifetime));
+    }
+}
+
 std::optional<std::chrono::milliseconds> Pasteboard::clearDelay() {
     const PasteboardState* state = PasteboardState::instance();
     return state != nullptr
@@ -167,6 +200,16 @@ void Pasteboard::setClearDelay(std::optional<std::chrono::milliseconds> delay) {
         state->delay = delay;
         state->restartTimer();
     }
+}
+
+std::optional<std::chrono::milliseconds> Pasteboard::clearsIn() {
+    const PasteboardState* state = PasteboardState::instance();
+    if (state != nullptr) {
+        if (const auto pending = state->pendingClear()) {
+            return pending;
+        }
+    }
+    return clearDelay();
 }
 
 bool Pasteboard::holdsCopy(QClipboard::Mode mode) {

@@ -30,11 +30,18 @@ public:
     // Replaces the clipboard's contents with one plain-text item, exactly `text`, plus the hint,
     // and starts the delay after which it is cleared.
     static void writeString(const QString& text);
+    // The same for text that is worthless after `lifetime` (a one-time code): cleared after
+    // that or after clearDelay(), whichever comes first.
+    static void writeString(const QString& text, std::chrono::milliseconds lifetime);
 
     // How long a copy stays on the clipboard; empty: until something replaces it (or the lock,
     // or the quit). Changing it restarts a pending clear with the new delay.
     static std::optional<std::chrono::milliseconds> clearDelay();
     static void setClearDelay(std::optional<std::chrono::milliseconds> delay);
+    // How long until the copy on the clipboard is cleared, while it holds one of ours that a
+    // delay or a lifetime clears (a one-time code's may go sooner than clearDelay()); else
+    // clearDelay().
+    static std::optional<std::chrono::milliseconds> clearsIn();
 
     // Whether the clipboard (or the selection) still holds a copy made by this process.
     static bool holdsCopy(QClipboard::Mode mode = QClipboard::Clipboard);

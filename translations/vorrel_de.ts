@@ -309,6 +309,216 @@
     </message>
 </context>
 <context>
+    <name>HealthReportScene</name>
+    <message>
+        <source>Health Report</source>
+        <translation>Sicherheitsbericht</translation>
+    </message>
+    <message>
+        <source>Items checked</source>
+        <translation>Geprüfte Einträge</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Health of each password</source>
+        <translation>Zustand jedes Passworts</translation>
+    </message>
+    <message>
+        <source>The report shows no password. A list of breached passwords is searched on this computer; nothing is sent anywhere.</source>
+        <translation>Der Bericht zeigt kein Passwort. Eine Liste kompromittierter Passwörter wird auf diesem Computer durchsucht; nichts wird irgendwohin gesendet.</translation>
+    </message>
+    <message>
+        <source>Check &amp;Breached Passwords…</source>
+        <translation>&amp;Kompromittierte Passwörter prüfen…</translation>
+    </message>
+    <message>
+        <source>Look every password up in a downloaded list of breached passwords&apos; SHA-1 hashes</source>
+        <translation>Jedes Passwort in einer heruntergeladenen Liste der SHA-1-Hashes kompromittierter Passwörter nachschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>HealthReportViewController</name>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Strength</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>Time to Crack</source>
+        <translation>Zeit zum Knacken</translation>
+    </message>
+    <message>
+        <source>Reused</source>
+        <translation>Mehrfach verwendet</translation>
+    </message>
+    <message>
+        <source>Last Changed</source>
+        <translation>Zuletzt geändert</translation>
+    </message>
+    <message>
+        <source>Plain HTTP Website</source>
+        <translation>Website über einfaches HTTP</translation>
+    </message>
+    <message>
+        <source>One-Time Code</source>
+        <translation>Einmalcode</translation>
+    </message>
+    <message>
+        <source>Breached</source>
+        <translation>Kompromittiert</translation>
+    </message>
+    <message>
+        <source>Checking the passwords of %1 items…</source>
+        <translation>Die Passwörter von %1 Einträgen werden geprüft…</translation>
+    </message>
+    <message>
+        <source>The check was cancelled; nothing is reported.</source>
+        <translation>Die Prüfung wurde abgebrochen; es wird nichts berichtet.</translation>
+    </message>
+    <message>
+        <source>Choose a List of Breached Passwords</source>
+        <translation>Liste kompromittierter Passwörter wählen</translation>
+    </message>
+    <message>
+        <source>SHA-1 hash lists (*.txt);;All files (*)</source>
+        <translation>SHA-1-Hash-Listen (*.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>less than a second</source>
+        <translation>weniger als eine Sekunde</translation>
+    </message>
+    <message>
+        <source>1 second</source>
+        <translation>1 Sekunde</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 Sekunden</translation>
+    </message>
+    <message>
+        <source>1 minute</source>
+        <translation>1 Minute</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 Minuten</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 Stunde</translation>
+    </message>
+    <message>
+        <source>%1 hours</source>
+        <translation>%1 Stunden</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 Tag</translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <translation>%1 Tage</translation>
+    </message>
+    <message>
+        <source>1 month</source>
+        <translation>1 Monat</translation>
+    </message>
+    <message>
+        <source>%1 months</source>
+        <translation>%1 Monate</translation>
+    </message>
+    <message>
+        <source>1 year</source>
+        <translation>1 Jahr</translation>
+    </message>
+    <message>
+        <source>%1 years</source>
+        <translation>%1 Jahre</translation>
+    </message>
+    <message>
+        <source>centuries</source>
+        <translation>Jahrhunderte</translation>
+    </message>
+    <message>
+        <source>That file is no list of SHA-1 hashes (one HASH:COUNT a line).</source>
+        <translation>Diese Datei ist keine Liste von SHA-1-Hashes (eine Zeile HASH:ANZAHL je Eintrag).</translation>
+    </message>
+    <message>
+        <source>That file cannot be read.</source>
+        <translation>Diese Datei kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Items checked: %1.</source>
+        <translation>Geprüfte Einträge: %1.</translation>
+    </message>
+    <message>
+        <source>Weak: %1. Reused: %2 (in %3 groups). Unchanged for over three years: %4. On plain HTTP websites: %5.</source>
+        <translation>Schwach: %1. Mehrfach verwendet: %2 (in %3 Gruppen). Seit über drei Jahren unverändert: %4. Auf Websites über einfaches HTTP: %5.</translation>
+    </message>
+    <message>
+        <source>With a one-time code: %1. Logins without one: %2.</source>
+        <translation>Mit Einmalcode: %1. Anmeldungen ohne: %2.</translation>
+    </message>
+    <message>
+        <source>Found in the breach list: %1.</source>
+        <translation>In der Liste kompromittierter Passwörter gefunden: %1.</translation>
+    </message>
+    <message>
+        <source>Items that could not be read and are left out: %1.</source>
+        <translation>Nicht lesbare und daher ausgelassene Einträge: %1.</translation>
+    </message>
+    <message>
+        <source>%1 of 4, weak</source>
+        <translation>%1 von 4, schwach</translation>
+    </message>
+    <message>
+        <source>%1 of 4</source>
+        <translation>%1 von 4</translation>
+    </message>
+    <message>
+        <source>no password</source>
+        <translation>kein Passwort</translation>
+    </message>
+    <message>
+        <source>%1 items (group %2)</source>
+        <translation>%1 Einträge (Gruppe %2)</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>%1, over three years ago</source>
+        <translation>%1, vor über drei Jahren</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>seen %1 times</source>
+        <translation>%1-mal gesehen</translation>
+    </message>
+    <message>
+        <source>not found</source>
+        <translation>nicht gefunden</translation>
+    </message>
+</context>
+<context>
     <name>ItemFieldRows</name>
     <message>
         <source>Concealed; use Reveal to show it</source>
@@ -606,6 +816,18 @@
         <source>Open the Menu Bar</source>
         <translation>Menüleiste öffnen</translation>
     </message>
+    <message>
+        <source>V&amp;ault</source>
+        <translation>&amp;Tresor</translation>
+    </message>
+    <message>
+        <source>&amp;Health Report…</source>
+        <translation>&amp;Sicherheitsbericht…</translation>
+    </message>
+    <message>
+        <source>Which passwords are weak, reused, old or breached, and which logins lack a one-time code</source>
+        <translation>Welche Passwörter schwach, mehrfach verwendet, alt oder kompromittiert sind und welchen Anmeldungen ein Einmalcode fehlt</translation>
+    </message>
 </context>
 <context>
     <name>MainViewController</name>
@@ -627,6 +849,102 @@
     <message>
         <source>Male</source>
         <translation>männlich</translation>
+    </message>
+</context>
+<context>
+    <name>OneTimeCodeView</name>
+    <message>
+        <source>One-time code</source>
+        <translation>Einmalcode</translation>
+    </message>
+    <message>
+        <source>Seconds until the next code</source>
+        <translation>Sekunden bis zum nächsten Code</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the one-time code</source>
+        <translation>Den Einmalcode kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the one-time code to the clipboard until it expires</source>
+        <translation>Den Einmalcode bis zu seinem Ablauf in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Show QR Code</source>
+        <translation>QR-Code anzeigen</translation>
+    </message>
+    <message>
+        <source>Show the one-time password&apos;s setup code to scan with a phone</source>
+        <translation>Den Einrichtungscode des Einmalpassworts zum Scannen mit einem Telefon anzeigen</translation>
+    </message>
+    <message>
+        <source>This field holds no one-time password that this program can read.</source>
+        <translation>Dieses Feld enthält kein Einmalpasswort, das dieses Programm lesen kann.</translation>
+    </message>
+    <message>
+        <source>This one-time password counts uses instead of time; only time-based codes are shown.</source>
+        <translation>Dieses Einmalpasswort zählt Verwendungen statt der Zeit; nur zeitbasierte Codes werden angezeigt.</translation>
+    </message>
+    <message>
+        <source>The one-time password&apos;s address is malformed, so no code is shown.</source>
+        <translation>Die Adresse des Einmalpassworts ist fehlerhaft, daher wird kein Code angezeigt.</translation>
+    </message>
+    <message>
+        <source>The one-time password&apos;s address has no secret, so no code is shown.</source>
+        <translation>Die Adresse des Einmalpassworts enthält kein Geheimnis, daher wird kein Code angezeigt.</translation>
+    </message>
+    <message>
+        <source>The one-time password&apos;s secret is not valid Base32, so no code is shown.</source>
+        <translation>Das Geheimnis des Einmalpassworts ist kein gültiges Base32, daher wird kein Code angezeigt.</translation>
+    </message>
+    <message>
+        <source>The one-time password uses an algorithm other than SHA-1, SHA-256 or SHA-512, so no code is shown.</source>
+        <translation>Das Einmalpasswort verwendet einen anderen Algorithmus als SHA-1, SHA-256 oder SHA-512, daher wird kein Code angezeigt.</translation>
+    </message>
+    <message>
+        <source>The one-time password asks for a number of digits other than 6, 7 or 8, so no code is shown.</source>
+        <translation>Das Einmalpasswort verlangt eine andere Stellenzahl als 6, 7 oder 8, daher wird kein Code angezeigt.</translation>
+    </message>
+    <message>
+        <source>The one-time password&apos;s period is not a number of seconds from 1 to a day, so no code is shown.</source>
+        <translation>Die Periode des Einmalpassworts ist keine Sekundenzahl von 1 bis zu einem Tag, daher wird kein Code angezeigt.</translation>
+    </message>
+    <message>
+        <source>No code can be made from this one-time password.</source>
+        <translation>Aus diesem Einmalpasswort kann kein Code erzeugt werden.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>issuer (account)</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <comment>seconds left</comment>
+        <translation>%1 s</translation>
+    </message>
+</context>
+<context>
+    <name>OneTimeQrWindow</name>
+    <message>
+        <source>One-Time Password QR Code</source>
+        <translation>QR-Code des Einmalpassworts</translation>
+    </message>
+    <message>
+        <source>Scan this code with an authenticator app to move the one-time password there. Anyone who sees it can make your codes.</source>
+        <translation>Scannen Sie diesen Code mit einer Authenticator-App, um das Einmalpasswort dorthin zu übertragen. Wer ihn sieht, kann Ihre Codes erzeugen.</translation>
+    </message>
+    <message>
+        <source>The one-time password is too long for a QR code.</source>
+        <translation>Das Einmalpasswort ist zu lang für einen QR-Code.</translation>
+    </message>
+    <message>
+        <source>QR code of the one-time password</source>
+        <translation>QR-Code des Einmalpassworts</translation>
     </message>
 </context>
 <context>

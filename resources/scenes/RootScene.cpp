@@ -9,7 +9,8 @@
 // The window's initial scene: the unlock scene embedded at once, the browser embedded once the
 // vault is unlocked (in the second container, which takes the whole window when the unlock
 // container hides), the selection scene presented over the window when no vault is remembered,
-// the preferences presented over it on request (Ctrl+,). Ctrl+O opens a vault folder from
+// the preferences and the health report presented over it on request (Ctrl+,; Vault ▸ Health
+// Report…). Ctrl+O opens a vault folder from
 // anywhere.
 Scene rootScene() {
     using Form = Ui::RootScene;
@@ -34,5 +35,6 @@ Scene rootScene() {
         .embed("vaultEmbed", "Browsing", &Form::vaultContainerView)
         .present("vaultSelect", "Selection")
         .present("preferences", "Preferences")
+        .present("healthReport", "HealthReport")
         .build();
 }

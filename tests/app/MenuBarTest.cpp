@@ -159,7 +159,8 @@ TEST_F(MenuBar, HoldsTheWindowsOwnActions) {
         titles.append(menu->text());
     }
     EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"),
-                                   QStringLiteral("&View"), QStringLiteral("&Help")}));
+                                   QStringLiteral("&View"), QStringLiteral("V&ault"),
+                                   QStringLiteral("&Help")}));
     auto* quit = window()->findChild<QAction*>(QStringLiteral("quitAction"));
     ASSERT_NE(quit, nullptr);
     // One action, several places: the window's shortcuts are the menu's entries.
@@ -315,7 +316,7 @@ TEST_F(MenuBar, ShortcutListIsReadFromTheActions) {
     std::vector<KeyboardShortcutsWindow::Row> rows = shown();
     // Every visible entry with keys, each once, and nothing else but the menus' Alt keys and F10.
     std::size_t withKeys = 0;
-    for (QMenu* menu : {&file(), &edit(), &viewMenu(), m_menus->helpMenu()}) {
+    for (QMenu* menu : {&file(), &edit(), &viewMenu(), m_menus->vaultMenu(), m_menus->helpMenu()}) {
         const QString title = KeyboardShortcutsWindow::withoutMnemonic(menu->title());
         for (const Entry& entry : entriesOf(*menu)) {
             if (entry.keys.isEmpty()) {
@@ -331,7 +332,7 @@ TEST_F(MenuBar, ShortcutListIsReadFromTheActions) {
     }
     // Qt's offscreen platform has no key for Quit (the real window's is Ctrl+Q).
     EXPECT_EQ(withKeys, QKeySequence::keyBindings(QKeySequence::Quit).isEmpty() ? 7U : 8U);
-    EXPECT_EQ(rows.size(), withKeys + 4 + 1);
+    EXPECT_EQ(rows.size(), withKeys + 5 + 1);
     const KeyboardShortcutsWindow::Row copyUsername{
         QStringLiteral("Ctrl+B"), QStringLiteral("Copy Username"), QStringLiteral("Edit")};
     EXPECT_EQ(std::count(rows.begin(), rows.end(), copyUsername), 1);

@@ -14,7 +14,7 @@ TEST(CommandLine, EachUsageErrorSaysItsFirstProblem) {
         const char* message;
     };
     const Case cases[] = {
-        {{}, "no command given (list, show or export)"},
+        {{}, "no command given (list, show, export or audit)"},
         {{"list", "-vault", "x"}, "unknown option -vault"},
         {{"list", "-hh"}, "unknown option -hh"},
         {{"list", "-h=1"}, "unknown option -h=1"},
@@ -38,6 +38,12 @@ TEST(CommandLine, EachUsageErrorSaysItsFirstProblem) {
         {{"--vault", "v", "list", "--vault", "v"}, "--vault is given twice"},
         {{"--vault", "", "list"}, "--vault needs a value, not an empty one"},
         {{"export", "--format=csv", "--output="}, "--output needs a value, not an empty one"},
+        {{"show", "x", "--totp", "--reveal"}, "--totp excludes --field, --json and --reveal"},
+        {{"list", "--totp"}, "--totp belongs to another command"},
+        {{"audit", "x"}, "audit takes no argument but its options"},
+        {{"audit", "--breached"}, "--breached needs a value"},
+        {{"show", "x", "--breached", "f"}, "--breached belongs to another command"},
+        {{"audit", "--reveal"}, "--reveal belongs to another command"},
     };
     for (const Case& tested : cases) {
         const auto line = CommandLine::parse(tested.arguments);
@@ -69,6 +75,15 @@ TEST(CommandLine, OptionsStandAnywhereAndValuesComeBackByteForByte) {
     EXPECT_EQ(exported->format->name, "bitwarden-json");
     EXPECT_EQ(exported->output, "-");
     EXPECT_TRUE(exported->force);
+
+    const auto audit = CommandLine::parse({"--json", "audit", "--breached=/tmp/hashes.txt"});
+    ASSERT_TRUE(audit.has_value()) << audit.error();
+    EXPECT_EQ(audit->command, CommandLine::Command::Audit);
+    EXPECT_TRUE(audit->json);
+    EXPECT_EQ(audit->breached, "/tmp/hashes.txt");
+    const auto code = CommandLine::parse({"show", "Bank", "--totp"});
+    ASSERT_TRUE(code.has_value()) << code.error();
+    EXPECT_TRUE(code->totp);
 
     for (const char* help : {"-h", "--help"}) {
         const auto asked = CommandLine::parse({"show", help, "--format", "csv"});

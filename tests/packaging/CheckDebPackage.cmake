@@ -61,9 +61,11 @@ endif()
 if(NOT Recommends MATCHES "(^|, )qt6-translations-l10n(,|$)")
     fail("Recommends does not name qt6-translations-l10n, Qt's own translations: '${Recommends}'")
 endif()
-# Qt Widgets for the window, OpenSSL's libcrypto and simdjson for the vault, the C library for
+# Qt Widgets for the window, OpenSSL's libcrypto and simdjson for the vault, liboath for one-time
+# codes, libqrencode for their QR codes, libzxcvbn for password strength, the C library for
 # everything.
-foreach(package IN ITEMS libqt6widgets6 libssl3 libsimdjson14 libc6)
+foreach(package IN ITEMS libqt6widgets6 libssl3 libsimdjson14 liboath0 libqrencode4 libzxcvbn0
+                         libc6)
     if(NOT Depends MATCHES "(^|, )${package}( |,|$)")
         fail("Depends does not name ${package}: '${Depends}'")
     endif()

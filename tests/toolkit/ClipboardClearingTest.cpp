@@ -96,6 +96,28 @@ TEST_F(ClipboardClearing, ChangingTheDelayAppliesToThePendingCopy) {
     EXPECT_TRUE(QTest::qWaitFor([] { return text().isEmpty(); }, 2000));
 }
 
+TEST_F(ClipboardClearing, AShortLifetimeComesBeforeTheDelay) {
+    Pasteboard::setClearDelay(std::chrono::milliseconds(Pasteboard::defaultClearDelay));
+    Pasteboard::writeString(QStringLiteral("123456"), shortDelay);
+    EXPECT_TRUE(Pasteboard::holdsCopy());
+    EXPECT_TRUE(QTest::qWaitFor([] { return text().isEmpty(); }, 2000));
+}
+
+TEST_F(ClipboardClearing, ALongLifetimeKeepsTheDelay) {
+    Pasteboard::writeString(QStringLiteral("123456"), 1h);
+    EXPECT_TRUE(QTest::qWaitFor([] { return text().isEmpty(); }, 2000));
+}
+
+TEST_F(ClipboardClearing, ALifetimeHoldsWithoutADelay) {
+    Pasteboard::setClearDelay(std::nullopt);
+    Pasteboard::writeString(QStringLiteral("123456"), shortDelay);
+    EXPECT_TRUE(QTest::qWaitFor([] { return text().isEmpty(); }, 2000));
+    // The next ordinary copy is kept again until replaced.
+    Pasteboard::writeString(QStringLiteral("s3cret"));
+    QTest::qWait(static_cast<int>(shortDelay.count()) * 4);
+    EXPECT_EQ(text(), QStringLiteral("s3cret"));
+}
+
 TEST_F(ClipboardClearing, UnhintedTextOfThisProcessGetsTheHintAndExpires) {
     // What a line edit's own copy does: plain text, no hint.
     QGuiApplication::clipboard()->setText(QStringLiteral("selected"));
