@@ -1,9 +1,9 @@
 #include "cli/CliProgram.h"
 
+#include "cli/AttachmentLines.h"
 #include "cli/CommandLine.h"
 #include "cli/ExportRecord.h"
 #include "cli/ItemMatcher.h"
-#include "cli/OutputFile.h"
 #include "cli/PasswordReader.h"
 #include "cli/ShownFields.h"
 #include "cli/VaultLocator.h"
@@ -12,6 +12,7 @@
 #include "formats/VaultFormats.h"
 #include "vault/DecryptedItem.h"
 #include "vault/ListedItem.h"
+#include "vault/OutputFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -42,6 +43,14 @@ private:
     ExitCode list();
     ExitCode show();
     ExitCode exportItems();
+    ExitCode saveAttachment();
+    // The one item `show` and `attachment` name, or the exit code that says why there is none.
+    std::variant<const ListedItem*, ExitCode> namedItem();
+    // The words for a failed OutputFile::write of `path`.
+    ExitCode outputFailed(OutputFile::Error error, const std::string& what);
+    // Adds the item's attachments to its record when the format holds them, else counts them;
+    // false when one cannot be read.
+    bool addAttachments(const ListedItem& item, ExportRecord& record, std::size_t& leftOut);
     // The items a person can see: every row but the tombstones of deleted items.
     Items visibleItems() const;
     static std::string line(const ListedItem& item);
@@ -64,14 +73,17 @@ std::string folderName(const std::string& path) {
     if (name.empty()) {
         name = std::filesystem::path(path).lexically_normal().parent_path().filename().string();
     }
-    if (name.ends_with(".agilekeychain") && name.size() > 14) {
-        name.resize(name.size() - 14);
+    for (const std::string_view suffix : {".agilekeychain", ".opvault"}) {
+        if (name.ends_with(suffix) && name.size() > suffix.size()) {
+            name.resize(name.size() - suffix.size());
+        }
     }
     return name.empty() ? std::string("Vorrel") : name;
 }
 
 ExitCode Program::run() {
-    if (m_line.command == CommandLine::Command::Export) {
+    if (m_line.command == CommandLine::Command::Export ||
+        m_line.command == CommandLine::Command::Attachment) {
         // Refused outputs are refused before the password is asked for.
         if (!m_line.force) {
             struct stat existing {};
@@ -91,6 +103,8 @@ ExitCode Program::run() {
         return show();
     case CommandLine::Command::Export:
         return exportItems();
+    case CommandLine::Command::Attachment:
+        return saveAttachment();
     default:
         return ExitCode::Usage;
     }
@@ -106,8 +120,8 @@ ExitCode Program::openVault() {
         host = located->host;
     } else {
         return fail(ExitCode::NoVault,
-                    "no vault found in ~/Dropbox/Apps/1Password and none remembered by the "
-                    "viewer; name its folder with --vault PATH");
+                    "no vault found in ~/Dropbox (its Apps/1Password folder and its top) and none "
+                    "remembered by the viewer; name its folder with --vault PATH");
     }
     std::error_code error;
     if (!std::filesystem::is_directory(path, error)) {
@@ -116,18 +130,15 @@ ExitCode Program::openVault() {
     m_vault = VaultFormats::open(path, host);
     if (!std::filesystem::exists(path + "/" + m_vault->keyFileName(), error)) {
         return fail(ExitCode::NoVault,
-                    path + " is no agile-keychain vault: it has no " + m_vault->keyFileName());
+                    path + " is no vault (an agile keychain or an OPVault): it has no " +
+                        m_vault->keyFileName());
     }
-    if (m_line.command == CommandLine::Command::Export &&
-        OutputFile::isInside(*m_line.output, path)) {
-        return fail(ExitCode::OutputRefused, "the export file may not lie inside the vault folder");
+    if (m_line.output && OutputFile::isInside(*m_line.output, path)) {
+        return fail(ExitCode::OutputRefused,
+                    m_line.command == CommandLine::Command::Export
+                        ? "the export file may not lie inside the vault folder"
+                        : "the attachment's file may not lie inside the vault folder");
     }
-    if (!m_vault->loadItems()) {
-        return fail(ExitCode::DamagedVault, "the item index of " + path + " (" +
-                                                m_vault->indexFilePath() + ") cannot be read");
-    }
-    m_items = m_vault->listedItems();
-
     std::optional<std::string> password = PasswordReader::read(m_env.passwordFd, m_env.promptFd);
     if (!password) {
         return fail(ExitCode::Failure, "no master password given");
@@ -135,6 +146,12 @@ ExitCode Program::openVault() {
     const auto unlocked = m_vault->unlock(*password);
     wipeSecret(*password);
     if (unlocked) {
+        // After unlocking: a format may encrypt the list itself (an OPVault's overviews).
+        if (!m_vault->loadItems()) {
+            return fail(ExitCode::DamagedVault, "the item index of " + path + " (" +
+                                                    m_vault->indexFilePath() + ") cannot be read");
+        }
+        m_items = m_vault->listedItems();
         return ExitCode::Success;
     }
     switch (unlocked.error()) {
@@ -183,7 +200,7 @@ ExitCode Program::list() {
     return ExitCode::Success;
 }
 
-ExitCode Program::show() {
+std::variant<const ListedItem*, ExitCode> Program::namedItem() {
     const Items found = ItemMatcher::named(visibleItems(), *m_line.argument);
     if (found.empty()) {
         return fail(ExitCode::NotFound, "no item matches \"" + *m_line.argument + "\"");
@@ -196,7 +213,15 @@ ExitCode Program::show() {
         }
         return ExitCode::SeveralMatches;
     }
-    const ListedItem& item = *found.front();
+    return found.front().get();
+}
+
+ExitCode Program::show() {
+    const auto named = namedItem();
+    if (const ExitCode* code = std::get_if<ExitCode>(&named)) {
+        return *code;
+    }
+    const ListedItem& item = *std::get<const ListedItem*>(named);
     const std::string title(item.title());
     if (isFolderType(item.type()) && !m_line.json && !m_line.field) {
         // A folder holds nothing of its own: it shows the items filed in it.
@@ -243,6 +268,12 @@ ExitCode Program::show() {
             std::string text = ShownField::text(item, fields, m_line.reveal);
             m_env.out << text;
             wipeSecret(text);
+            if (const auto attachments = item.listAttachments()) {
+                m_env.out << AttachmentLines::text(*attachments);
+            } else {
+                code = fail(ExitCode::Failure,
+                            "the attachments of \"" + title + "\" cannot be listed");
+            }
         }
         for (ShownField& field : fields) {
             wipeSecret(field.value);
@@ -262,6 +293,7 @@ ExitCode Program::exportItems() {
     }
     std::vector<ExportRecord> records;
     std::size_t unreadable = 0;
+    std::size_t leftOut = 0;
     for (const auto& item : m_items) {
         if (!ExportRecord::isExported(item->type())) {
             continue;
@@ -277,6 +309,9 @@ ExitCode Program::exportItems() {
         records.push_back(
             ExportRecord::from(*item, *decrypted, folder == folders.end() ? "" : folder->second));
         wipeJson(decrypted->details);
+        if (!addAttachments(*item, records.back(), leftOut)) {
+            ++unreadable;
+        }
     }
     std::string text = m_line.format->write(records, folderName(m_vault->path()));
     const auto written = OutputFile::write(*m_line.output, text, m_vault->path(), m_line.force);
@@ -285,29 +320,113 @@ ExitCode Program::exportItems() {
         record.wipe();
     }
     if (!written) {
-        switch (written.error()) {
-        case OutputFile::Error::Exists:
-            return fail(ExitCode::OutputRefused,
-                        *m_line.output + " exists; give --force to replace it");
-        case OutputFile::Error::InsideVault:
-            return fail(ExitCode::OutputRefused,
-                        "the export file may not lie inside the vault folder");
-        case OutputFile::Error::NotRegularFile:
-            return fail(ExitCode::OutputRefused,
-                        *m_line.output + " is no regular file; it is not replaced");
-        case OutputFile::Error::WriteFailed:
-            return fail(ExitCode::Failure, *m_line.output + " cannot be written");
-        }
+        return outputFailed(written.error(), "the export file");
     }
     m_env.err << programName << ": wrote " << records.size() << " items to " << *m_line.output
               << ". WARNING: the file holds every password and secret of the vault in clear "
                  "text, readable by anyone who can read the file; import it, then delete it.\n";
+    if (leftOut > 0) {
+        m_env.err << programName << ": " << leftOut << " attachments are not in " << *m_line.output
+                  << ": the " << m_line.format->name
+                  << " format cannot hold attachments; keepass-xml holds them, and "
+                     "\"vorrel-cli attachment\" saves each one.\n";
+    }
     if (unreadable > 0) {
         return fail(ExitCode::Failure, std::to_string(unreadable) +
                                            " items could not be read and are missing from " +
                                            *m_line.output);
     }
     return ExitCode::Success;
+}
+
+bool Program::addAttachments(const ListedItem& item, ExportRecord& record, std::size_t& leftOut) {
+    const auto attachments = item.listAttachments();
+    const auto unreadable = [&](const std::string& which) {
+        m_env.err << programName << ": " << which << " of \"" << item.title() << "\" ("
+                  << item.identifier() << ") cannot be read or decrypted: left out\n";
+        return false;
+    };
+    if (!attachments) {
+        return unreadable("the attachments");
+    }
+    bool complete = true;
+    std::vector<std::string> fileNames;
+    for (const ItemAttachment& attachment : *attachments) {
+        if (attachment.damaged) {
+            complete = unreadable("the attachment " + attachment.identifier);
+        } else if (!m_line.format->holdsAttachments) {
+            ++leftOut;
+        } else if (auto contents = item.readAttachment(attachment)) {
+            record.attachments.push_back(
+                {attachment.fileName, std::string(contents->begin(), contents->end())});
+            fileNames.push_back(attachment.fileName);
+        } else {
+            complete = unreadable("the attachment \"" + attachment.fileName + "\"");
+        }
+    }
+    const std::vector<std::string> names = AttachmentLines::uniqueNames(fileNames);
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        record.attachments[index].name = names[index];
+    }
+    return complete;
+}
+
+ExitCode Program::saveAttachment() {
+    const auto named = namedItem();
+    if (const ExitCode* code = std::get_if<ExitCode>(&named)) {
+        return *code;
+    }
+    const ListedItem& item = *std::get<const ListedItem*>(named);
+    const std::string title(item.title());
+    const auto attachments = item.listAttachments();
+    if (!attachments) {
+        return fail(ExitCode::Failure, "the attachments of \"" + title + "\" cannot be listed");
+    }
+    const auto chosen = AttachmentLines::named(*attachments, *m_line.attachmentName);
+    if (chosen.empty()) {
+        return fail(ExitCode::NotFound,
+                    "\"" + title + "\" has no attachment named \"" + *m_line.attachmentName + "\"");
+    }
+    if (chosen.size() > 1) {
+        m_env.err << programName << ": \"" << title << "\" has " << chosen.size()
+                  << " attachments named \"" << *m_line.attachmentName
+                  << "\"; name one by its identifier:\n";
+        for (const ItemAttachment* attachment : chosen) {
+            m_env.err << attachment->identifier << "\t" << attachment->fileName << "\n";
+        }
+        return ExitCode::SeveralMatches;
+    }
+    auto contents = item.readAttachment(*chosen.front());
+    if (!contents) {
+        return fail(ExitCode::Failure, "the attachment \"" + chosen.front()->fileName + "\" of \"" +
+                                           title + "\" cannot be read or decrypted");
+    }
+    const auto written = OutputFile::write(
+        *m_line.output,
+        std::string_view(reinterpret_cast<const char*>(contents->data()), contents->size()),
+        m_vault->path(), m_line.force);
+    if (!written) {
+        return outputFailed(written.error(), "the attachment's file");
+    }
+    m_env.err << programName << ": wrote " << contents->size() << " bytes to " << *m_line.output
+              << "\n";
+    return ExitCode::Success;
+}
+
+ExitCode Program::outputFailed(OutputFile::Error error, const std::string& what) {
+    switch (error) {
+    case OutputFile::Error::Exists:
+        return fail(ExitCode::OutputRefused,
+                    *m_line.output + " exists; give --force to replace it");
+    case OutputFile::Error::InsideVault:
+        return fail(ExitCode::OutputRefused, what + " may not lie inside the vault folder");
+    case OutputFile::Error::NotRegularFile:
+        return fail(ExitCode::OutputRefused,
+                    *m_line.output + " is no regular file; it is not replaced");
+    case OutputFile::Error::WriteFailed:
+        break;
+    }
+    return fail(ExitCode::Failure, *m_line.output + " cannot be written");
 }
 
 } // namespace

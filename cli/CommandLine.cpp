@@ -173,11 +173,11 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
         return line;
     }
     if (!command) {
-        return std::unexpected(std::string("no command given (list, show or export)"));
+        return std::unexpected(std::string("no command given (list, show, export or attachment)"));
     }
-    const auto onlyFor = [&](bool given, const char* option,
-                             Command owner) -> std::optional<std::string> {
-        if (given && line.command != owner) {
+    const auto onlyFor = [&](bool given, const char* option, Command owner,
+                             Command other = Command::Help) -> std::optional<std::string> {
+        if (given && line.command != owner && line.command != other) {
             return std::string(option) + " belongs to another command";
         }
         return std::nullopt;
@@ -203,15 +203,26 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
         if (!line.output) {
             return std::unexpected(std::string("export needs --output FILE"));
         }
+    } else if (*command == "attachment") {
+        line.command = Command::Attachment;
+        if (positional.size() != 2) {
+            return std::unexpected(std::string(
+                "attachment takes the item's title or identifier and the attachment's name"));
+        }
+        if (!line.output) {
+            return std::unexpected(std::string("attachment needs --output FILE"));
+        }
+        line.attachmentName = positional.back();
     } else {
         return std::unexpected("unknown command \"" + *command + "\"");
     }
-    for (const auto& problem : {onlyFor(line.field.has_value(), "--field", Command::Show),
-                                onlyFor(line.json, "--json", Command::Show),
-                                onlyFor(line.reveal, "--reveal", Command::Show),
-                                onlyFor(line.format != nullptr, "--format", Command::Export),
-                                onlyFor(line.output.has_value(), "--output", Command::Export),
-                                onlyFor(line.force, "--force", Command::Export)}) {
+    for (const auto& problem :
+         {onlyFor(line.field.has_value(), "--field", Command::Show),
+          onlyFor(line.json, "--json", Command::Show),
+          onlyFor(line.reveal, "--reveal", Command::Show),
+          onlyFor(line.format != nullptr, "--format", Command::Export),
+          onlyFor(line.output.has_value(), "--output", Command::Export, Command::Attachment),
+          onlyFor(line.force, "--force", Command::Export, Command::Attachment)}) {
         if (problem) {
             return std::unexpected(*problem);
         }
@@ -228,9 +239,10 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
 std::string CommandLine::helpText() {
     return R"(Usage: vorrel-cli [--vault PATH] COMMAND [ARGUMENTS]
 
-Reads an agile-keychain password vault; never writes to it. The master password
-is read from the terminal without echo, or from standard input when that is not
-a terminal (one line). It is never taken from an argument.
+Reads a password vault (an agile keychain or an OPVault); never writes to it.
+The master password is read from the terminal without echo, or from standard
+input when that is not a terminal (one line). It is never taken from an
+argument.
 
 Commands:
   list [PATTERN]           one line per item: type, title, location (tab
@@ -245,14 +257,24 @@ Commands:
                            file for another password manager; FORMAT is
                            keepass-xml, csv or bitwarden-json. FILE is made
                            readable by you alone and holds every secret in
-                           clear: delete it once imported.
+                           clear: delete it once imported. Only keepass-xml
+                           holds the items' attachments; the others say
+                           which attachments they leave out.
+      --force              replace FILE if it exists
+  attachment TITLE-OR-IDENTIFIER NAME --output FILE
+                           decrypt the item's attachment NAME (its file
+                           name as show lists it) into FILE, readable by you
+                           alone
       --force              replace FILE if it exists
 
 Options:
-  --vault PATH             the vault folder (NAME.agilekeychain); without it,
-                           the vault the viewer remembers, else the first
-                           one found in Apps/1Password of ~/Dropbox or of a
-                           Dropbox folder that ~/.dropbox/info.json records
+  --vault PATH             the vault folder (NAME.agilekeychain or
+                           NAME.opvault); without it, the vault the viewer
+                           remembers, else the first one found in ~/Dropbox
+                           or a Dropbox folder that ~/.dropbox/info.json
+                           records (1Password.agilekeychain in its
+                           Apps/1Password, else a NAME.opvault there or at
+                           its top)
   --help                   this text
   --version                the version
 

@@ -12,15 +12,18 @@ const std::array<ExportFormat, 3> formats{{
     {"keepass-xml",
      [](const std::vector<ExportRecord>& records, const std::string& vaultName) {
          return KeePassXmlExporter::write(records, vaultName);
-     }},
+     },
+     true},
     {"csv",
      [](const std::vector<ExportRecord>& records, const std::string& /*vaultName*/) {
          return CsvExporter::write(records);
-     }},
+     },
+     false},
     {"bitwarden-json",
      [](const std::vector<ExportRecord>& records, const std::string& /*vaultName*/) {
          return BitwardenJsonExporter::write(records);
-     }},
+     },
+     false},
 }};
 
 } // namespace

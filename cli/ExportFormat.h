@@ -14,6 +14,8 @@ struct ExportFormat {
     std::string_view name;
     // The whole file for `records`; `vaultName` names the vault where a format keeps a name.
     std::string (*write)(const std::vector<ExportRecord>& records, const std::string& vaultName);
+    // Whether the file holds the records' attachments; the export leaves them out otherwise.
+    bool holdsAttachments = false;
 };
 
 // In the order --help names them.

@@ -1,5 +1,6 @@
 #include "cli/KeePassXmlExporter.h"
 
+#include "content/SecretWipe.h"
 #include "vault/HexDigit.h"
 
 #include <array>
@@ -8,6 +9,16 @@
 #include <openssl/evp.h>
 
 namespace {
+
+// The whole of `bytes` in Base64 on one line.
+std::string base64Of(std::string_view bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                                       reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       static_cast<int>(bytes.size()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
 
 std::string base64(const std::array<std::uint8_t, 16>& bytes) {
     std::array<unsigned char, 32> text{};
@@ -26,7 +37,8 @@ void appendString(std::string& xml, const std::string& key, const std::string& v
     xml += "</Value>\n\t\t\t\t</String>\n";
 }
 
-void appendEntry(std::string& xml, const ExportRecord& record) {
+// `binaryNumber`: the pool's number of the record's first attachment.
+void appendEntry(std::string& xml, const ExportRecord& record, std::size_t binaryNumber) {
     xml += "\t\t\t<Entry>\n\t\t\t\t<UUID>";
     xml += KeePassXmlExporter::uuidOf(record.identifier);
     xml += "</UUID>\n";
@@ -60,7 +72,30 @@ void appendEntry(std::string& xml, const ExportRecord& record) {
     for (const ExportRecord::Field& field : record.fields) {
         appendString(xml, field.label, field.value, field.concealed);
     }
+    // The attachments' contents lie in the header's pool, numbered in record order.
+    for (const ExportRecord::Attachment& attachment : record.attachments) {
+        xml += "\t\t\t\t<Binary>\n\t\t\t\t\t<Key>" + KeePassXmlExporter::escaped(attachment.name) +
+               "</Key>\n\t\t\t\t\t<Value Ref=\"" + std::to_string(binaryNumber++) +
+               "\"/>\n\t\t\t\t</Binary>\n";
+    }
     xml += "\t\t\t</Entry>\n";
+}
+
+// KeePass 2's pool of attachment contents in the header (<Meta>), Base64, uncompressed.
+void appendBinaries(std::string& xml, const std::vector<ExportRecord>& records) {
+    std::size_t number = 0;
+    std::string pool;
+    for (const ExportRecord& record : records) {
+        for (const ExportRecord::Attachment& attachment : record.attachments) {
+            pool += "\t\t\t<Binary ID=\"" + std::to_string(number++) + "\" Compressed=\"False\">";
+            pool += base64Of(attachment.contents);
+            pool += "</Binary>\n";
+        }
+    }
+    if (number > 0) {
+        xml += "\t\t<Binaries>\n" + pool + "\t\t</Binaries>\n";
+    }
+    wipeSecret(pool);
 }
 
 } // namespace
@@ -131,16 +166,26 @@ std::string KeePassXmlExporter::write(const std::vector<ExportRecord>& records,
                       "<KeePassFile>\n\t<Meta>\n\t\t<Generator>Vorrel</Generator>\n"
                       "\t\t<DatabaseName>";
     xml += escaped(databaseName);
-    xml += "</DatabaseName>\n\t</Meta>\n\t<Root>\n\t\t<Group>\n\t\t\t<UUID>";
+    xml += "</DatabaseName>\n";
+    appendBinaries(xml, records);
+    xml += "\t</Meta>\n\t<Root>\n\t\t<Group>\n\t\t\t<UUID>";
     xml += uuidOf("group\n" + databaseName);
     xml += "</UUID>\n\t\t\t<Name>";
     xml += escaped(databaseName);
     xml += "</Name>\n";
+    // Where each record's attachments start in the pool.
+    std::vector<std::size_t> firstBinary;
+    std::size_t binaries = 0;
+    for (const ExportRecord& record : records) {
+        firstBinary.push_back(binaries);
+        binaries += record.attachments.size();
+    }
     for (const std::string& name : order) {
         xml += "\t\t<Group>\n\t\t\t<UUID>" + uuidOf("group\n" + name) + "</UUID>\n\t\t\t<Name>" +
                escaped(name) + "</Name>\n";
         for (const ExportRecord* record : groups[name]) {
-            appendEntry(xml, *record);
+            appendEntry(xml, *record,
+                        firstBinary[static_cast<std::size_t>(record - records.data())]);
         }
         xml += "\t\t</Group>\n";
     }

@@ -1,5 +1,6 @@
 #include "cli/VaultLocator.h"
 
+#include "formats/DropboxVaultSearch.h"
 #include "formats/VaultFormats.h"
 #include "vault/DropboxFolders.h"
 
@@ -36,6 +37,9 @@ std::optional<VaultLocator::Located> VaultLocator::locate(const std::string& hom
         const std::string found = folder.path + "/Apps/1Password/1Password.agilekeychain";
         if (std::filesystem::exists(found, error)) {
             return Located{found, VaultReader::Host::Dropbox};
+        }
+        if (const auto opVaults = DropboxVaultSearch::opVaults(folder.path); !opVaults.empty()) {
+            return Located{opVaults.front(), VaultReader::Host::Dropbox};
         }
     }
     return std::nullopt;

@@ -174,7 +174,7 @@ TEST_F(Discovery, OpenOtherVaultRefusesWhatIsNoVaultBeforeRememberingIt) {
         {noKeys, QStringLiteral("“Empty.agilekeychain” is not a usable vault: it has no "
                                 "data/default/encryptionKeys.js.")},
         {wrongName, QStringLiteral("“Photos” is not a vault: a vault folder's name ends in "
-                                   ".agilekeychain.")},
+                                   ".agilekeychain or .opvault.")},
     };
     appear();
     for (const Case& each : cases) {
