@@ -14,7 +14,7 @@ TEST(CommandLine, EachUsageErrorSaysItsFirstProblem) {
         const char* message;
     };
     const Case cases[] = {
-        {{}, "no command given (list, show or export)"},
+        {{}, "no command given (list, show, export or attachment)"},
         {{"list", "-vault", "x"}, "unknown option -vault"},
         {{"list", "-hh"}, "unknown option -hh"},
         {{"list", "-h=1"}, "unknown option -h=1"},
@@ -33,6 +33,15 @@ TEST(CommandLine, EachUsageErrorSaysItsFirstProblem) {
         {{"list", "--json"}, "--json belongs to another command"},
         {{"show", "x", "--force"}, "--force belongs to another command"},
         {{"show", "x", "--json", "--field", "f"}, "--field and --json exclude each other"},
+        {{"attachment", "x", "--output", "f"},
+         "attachment takes the item's title or identifier and the attachment's name"},
+        {{"attachment", "x", "a", "b", "--output", "f"},
+         "attachment takes the item's title or identifier and the attachment's name"},
+        {{"attachment", "x", "a"}, "attachment needs --output FILE"},
+        {{"attachment", "x", "a", "--output", "f", "--reveal"},
+         "--reveal belongs to another command"},
+        {{"attachment", "x", "a", "--output", "f", "--format", "csv"},
+         "--format belongs to another command"},
     };
     for (const Case& tested : cases) {
         const auto line = CommandLine::parse(tested.arguments);
