@@ -48,9 +48,10 @@ private:
     std::variant<const ListedItem*, ExitCode> namedItem();
     // The words for a failed OutputFile::write of `path`.
     ExitCode outputFailed(OutputFile::Error error, const std::string& what);
-    // Adds the item's attachments to its record when the format holds them, else counts them;
-    // false when one cannot be read.
-    bool addAttachments(const ListedItem& item, ExportRecord& record, std::size_t& leftOut);
+    // Adds the item's attachments to its record when the format holds them, else counts them in
+    // `leftOut`; counts those that cannot be read in `unreadable`.
+    void addAttachments(const ListedItem& item, ExportRecord& record, std::size_t& leftOut,
+                        std::size_t& unreadable);
     // The items a person can see: every row but the tombstones of deleted items.
     Items visibleItems() const;
     static std::string line(const ListedItem& item);
@@ -294,6 +295,7 @@ ExitCode Program::exportItems() {
     std::vector<ExportRecord> records;
     std::size_t unreadable = 0;
     std::size_t leftOut = 0;
+    std::size_t unreadableAttachments = 0;
     for (const auto& item : m_items) {
         if (!ExportRecord::isExported(item->type())) {
             continue;
@@ -309,9 +311,7 @@ ExitCode Program::exportItems() {
         records.push_back(
             ExportRecord::from(*item, *decrypted, folder == folders.end() ? "" : folder->second));
         wipeJson(decrypted->details);
-        if (!addAttachments(*item, records.back(), leftOut)) {
-            ++unreadable;
-        }
+        addAttachments(*item, records.back(), leftOut, unreadableAttachments);
     }
     std::string text = m_line.format->write(records, folderName(m_vault->path()));
     const auto written = OutputFile::write(*m_line.output, text, m_vault->path(), m_line.force);
@@ -336,39 +336,44 @@ ExitCode Program::exportItems() {
                                            " items could not be read and are missing from " +
                                            *m_line.output);
     }
+    if (unreadableAttachments > 0) {
+        return fail(ExitCode::Failure, std::to_string(unreadableAttachments) +
+                                           " attachments could not be read and are missing from " +
+                                           *m_line.output);
+    }
     return ExitCode::Success;
 }
 
-bool Program::addAttachments(const ListedItem& item, ExportRecord& record, std::size_t& leftOut) {
+void Program::addAttachments(const ListedItem& item, ExportRecord& record, std::size_t& leftOut,
+                             std::size_t& unreadable) {
     const auto attachments = item.listAttachments();
-    const auto unreadable = [&](const std::string& which) {
+    const auto cannotRead = [&](const std::string& which) {
+        ++unreadable;
         m_env.err << programName << ": " << which << " of \"" << item.title() << "\" ("
                   << item.identifier() << ") cannot be read or decrypted: left out\n";
-        return false;
     };
     if (!attachments) {
-        return unreadable("the attachments");
+        cannotRead("the attachments");
+        return;
     }
-    bool complete = true;
     std::vector<std::string> fileNames;
     for (const ItemAttachment& attachment : *attachments) {
-        if (attachment.damaged) {
-            complete = unreadable("the attachment " + attachment.identifier);
-        } else if (!m_line.format->holdsAttachments) {
+        if (!m_line.format->holdsAttachments) {
             ++leftOut;
+        } else if (attachment.damaged) {
+            cannotRead("the attachment " + attachment.identifier);
         } else if (auto contents = item.readAttachment(attachment)) {
             record.attachments.push_back(
                 {attachment.fileName, std::string(contents->begin(), contents->end())});
             fileNames.push_back(attachment.fileName);
         } else {
-            complete = unreadable("the attachment \"" + attachment.fileName + "\"");
+            cannotRead("the attachment \"" + attachment.fileName + "\"");
         }
     }
     const std::vector<std::string> names = AttachmentLines::uniqueNames(fileNames);
     for (std::size_t index = 0; index < names.size(); ++index) {
         record.attachments[index].name = names[index];
     }
-    return complete;
 }
 
 ExitCode Program::saveAttachment() {

@@ -97,6 +97,8 @@ OpVaultListedItem::listAttachments() const {
     for (const Attachment& attachment : listing->attachments) {
         listed.push_back({attachment.uuid, attachment.fileName, attachment.size, false});
     }
+    // As the user reads them: by the name they were attached under.
+    std::ranges::stable_sort(listed, {}, &ItemAttachment::fileName);
     for (const Damage& damage : listing->damaged) {
         listed.push_back({damage.where, {}, 0, true});
     }
