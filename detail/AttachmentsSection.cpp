@@ -168,6 +168,9 @@ void AttachmentsSection::saveSelected() {
 }
 
 QString AttachmentsSection::sizeText(std::uint64_t size) {
+    if (size == 1) {
+        return tr("1 byte");
+    }
     if (size < 1024) {
         return tr("%n bytes", nullptr, static_cast<int>(size));
     }
