@@ -4,8 +4,9 @@
 
 #include <QString>
 
-PasswordHintOffer::PasswordHintOffer(QAbstractButton* button, QLabel* label, QObject* parent)
-    : QObject(parent), m_button(button), m_label(label) {
+PasswordHintOffer::PasswordHintOffer(QAbstractButton* button, QLabel* label, QWidget* field,
+                                     QObject* parent)
+    : QObject(parent), m_button(button), m_label(label), m_field(field) {
     if (m_button) {
         connect(m_button, &QAbstractButton::clicked, this, &PasswordHintOffer::showHint);
     }
@@ -38,6 +39,9 @@ void PasswordHintOffer::showHint() {
     }
     if (m_button) {
         m_button->hide();
+    }
+    if (m_field) {
+        m_field->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 class VaultReader;
 
@@ -16,7 +17,9 @@ class PasswordHintOffer : public QObject {
     Q_OBJECT
 
 public:
-    PasswordHintOffer(QAbstractButton* button, QLabel* label, QObject* parent = nullptr);
+    // `field`: the password field, which gets the focus back once the hint is shown.
+    PasswordHintOffer(QAbstractButton* button, QLabel* label, QWidget* field,
+                      QObject* parent = nullptr);
 
     // Hides any hint shown; offers the button when `vault` holds a hint (null: no vault).
     void offer(const std::shared_ptr<VaultReader>& vault);
@@ -31,5 +34,6 @@ private:
 
     QPointer<QAbstractButton> m_button;
     QPointer<QLabel> m_label;
+    QPointer<QWidget> m_field;
     std::weak_ptr<VaultReader> m_vault;
 };

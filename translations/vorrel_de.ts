@@ -1024,8 +1024,8 @@
         <translation>Zeigt den Passworthinweis, den der Besitzer im Tresor hinterlassen hat</translation>
     </message>
     <message>
-        <source>Show &amp;Hint</source>
-        <translation>&amp;Hinweis anzeigen</translation>
+        <source>&amp;Show Hint</source>
+        <translation>Hinweis an&amp;zeigen</translation>
     </message>
     <message>
         <source>Password hint</source>

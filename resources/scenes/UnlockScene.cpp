@@ -29,8 +29,8 @@ Scene unlockScene() {
         })
         // "Show Hint" under the field, and the hint it shows.
         .wire([](AuthViewController& controller, Form& form) {
-            controller.setPasswordHintOffer(
-                new PasswordHintOffer(form.showHintButton, form.hintLabel, &controller));
+            controller.setPasswordHintOffer(new PasswordHintOffer(
+                form.showHintButton, form.hintLabel, form.passwordField, &controller));
         })
         // The busy part: progress and Cancel (Escape) while the key is derived.
         .wire([](AuthViewController& controller, Form& form) {
