@@ -88,12 +88,17 @@ void appendBinaries(std::string& xml, const std::vector<ExportRecord>& records) 
     for (const ExportRecord& record : records) {
         for (const ExportRecord::Attachment& attachment : record.attachments) {
             pool += "\t\t\t<Binary ID=\"" + std::to_string(number++) + "\" Compressed=\"False\">";
-            pool += base64Of(attachment.contents);
+            std::string encoded = base64Of(attachment.contents);
+            pool += encoded;
+            wipeSecret(encoded);
             pool += "</Binary>\n";
         }
     }
     if (number > 0) {
-        xml += "\t\t<Binaries>\n" + pool + "\t\t</Binaries>\n";
+        // Appended piece by piece: no temporary holds the contents.
+        xml += "\t\t<Binaries>\n";
+        xml += pool;
+        xml += "\t\t</Binaries>\n";
     }
     wipeSecret(pool);
 }

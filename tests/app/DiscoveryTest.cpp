@@ -2,6 +2,7 @@
 // ~/.dropbox/info.json records), the names of its rows, what it says when it finds nothing, and
 // "Open Other Vault…" with folders that are and are not vaults, through the real storyboard.
 #include "agilekeychain/Vault.h"
+#include "app/ApplicationMain.h"
 #include "app/MainViewController.h"
 #include "discovery/VaultFolderChooser.h"
 #include "discovery/VaultName.h"
@@ -271,6 +272,17 @@ TEST_F(Discovery, OpenOtherVaultTakesAnOpVaultAndNamesWhatOneLacks) {
     EXPECT_EQ(m_root.vault()->path(), good);
     EXPECT_EQ(m_root.vault()->keyFileName(), "default/profile.js");
     EXPECT_EQ(m_root.vault()->host(), Vault::Host::LocalFolder);
+
+    // `vorrel PATH` takes the same folders and refuses the same ones.
+    const QString program = QStringLiteral("vorrel");
+    EXPECT_EQ(ApplicationMain::vaultFolderFromArguments({program, QString::fromStdString(good)}),
+              good);
+    QString refusal;
+    EXPECT_EQ(ApplicationMain::vaultFolderFromArguments({program, QString::fromStdString(empty)},
+                                                        &refusal),
+              std::nullopt);
+    EXPECT_EQ(refusal, QStringLiteral(
+                           "“Empty.opvault” is not a usable vault: it has no default/profile.js."));
 }
 
 } // namespace
