@@ -46,7 +46,7 @@ private:
     ExitCode saveAttachment();
     // The one item `show` and `attachment` name, or the exit code that says why there is none.
     std::variant<const ListedItem*, ExitCode> namedItem();
-    // The words for a failed OutputFile::write of `path`.
+    // The words for a failed OutputFile::write of the --output file, which `what` names.
     ExitCode outputFailed(OutputFile::Error error, const std::string& what);
     // Adds the item's attachments to its record when the format holds them, else counts them in
     // `leftOut`; counts those that cannot be read in `unreadable`.
