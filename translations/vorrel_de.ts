@@ -556,6 +556,14 @@
         <source>Account</source>
         <translation>Konto</translation>
     </message>
+    <message>
+        <source>Documents</source>
+        <translation>Dokumente</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Dokument</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardShortcutsWindow</name>
