@@ -128,6 +128,18 @@ std::string Vault::keyFileName() const {
     return "data/default/encryptionKeys.js";
 }
 
+std::optional<std::string> Vault::passwordHint() const {
+    auto text = FileReader::readBelow(path(), mainDirectoryPath() + "/.password.hint",
+                                      kMaxPasswordHintSize);
+    if (!text) {
+        return std::nullopt;
+    }
+    while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) {
+        text->pop_back();
+    }
+    return text->empty() ? std::nullopt : std::optional(std::move(*text));
+}
+
 std::string Vault::indexFileName() const {
     return "contents.js";
 }

@@ -6,6 +6,7 @@
 #include "vault/SecretBytes.h"
 #include "vault/VaultReader.h"
 
+#include <cstddef>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -104,6 +105,10 @@ public:
     std::string keyFileName() const override;
     std::string indexFileName() const override;
     std::string indexFilePath() const override;
+    // data/default/.password.hint, its trailing line breaks dropped; none when the file is
+    // missing, empty, a link or larger than kMaxPasswordHintSize.
+    std::optional<std::string> passwordHint() const override;
+    static constexpr std::size_t kMaxPasswordHintSize = 4096;
     std::expected<std::shared_ptr<const UnlockStep>, UnlockError> prepareUnlock() const override;
     void acceptKey(SecretBytes key) override;
     // Through authenticate, which a subclass may refine.

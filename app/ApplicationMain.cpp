@@ -50,13 +50,14 @@ struct CommandLine {
 
     CommandLine() : help(parser.addHelpOption()), version(parser.addVersionOption()) {
         parser.setApplicationDescription(QCoreApplication::translate(
-            "ApplicationMain", "Reads an agile-keychain password vault."));
+            "ApplicationMain", "Reads an agile-keychain or OPVault password vault."));
         // The argument's name and syntax are only shown in the help, which Qt translates around
         // them.
         parser.addPositionalArgument(
             QCoreApplication::translate("ApplicationMain", "vault"),
             QCoreApplication::translate(
-                "ApplicationMain", "The vault folder to open (a folder ending in .agilekeychain)."),
+                "ApplicationMain",
+                "The vault folder to open (a folder ending in .agilekeychain or .opvault)."),
             QCoreApplication::translate("ApplicationMain", "[vault]"));
     }
 };

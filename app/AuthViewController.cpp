@@ -1,6 +1,7 @@
 #include "app/AuthViewController.h"
 
 #include "app/MainViewController.h"
+#include "app/PasswordHintOffer.h"
 #include "app/UnlockFailureText.h"
 #include "formats/VaultFormats.h"
 #include "toolkit/QuitShortcut.h"
@@ -79,6 +80,12 @@ void AuthViewController::setPasswordControls(QList<QWidget*> controls) {
     m_passwordControls.clear();
     for (QWidget* control : controls) {
         m_passwordControls.append(control);
+    }
+}
+
+void AuthViewController::offerPasswordHint(const std::shared_ptr<VaultReader>& vault) {
+    if (m_passwordHintOffer) {
+        m_passwordHintOffer->offer(vault);
     }
 }
 
@@ -238,6 +245,8 @@ void AuthViewController::unlockFinished(const std::shared_ptr<VaultReader>& vaul
         return;
     }
     emptyPasswordField();
+    // The hint shown goes with the unlock; the next lock offers it again, hidden.
+    offerPasswordHint(vault);
 }
 
 void AuthViewController::unlockFailed(UnlockError error) {

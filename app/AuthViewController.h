@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PasswordHintOffer.h"
 #include "app/UnlockWorker.h"
 #include "toolkit/ViewController.h"
 #include "vault/SecretBytes.h"
@@ -59,6 +60,12 @@ public:
     virtual QPushButton* chooseVaultButton() const { return m_chooseVaultButton; }
     virtual void setChooseVaultButton(QPushButton* button) { m_chooseVaultButton = button; }
     virtual void setPasswordControls(QList<QWidget*> controls);
+
+    // "Show Hint" and the hint it shows (app/PasswordHintOffer), made by the scene; not owned.
+    virtual PasswordHintOffer* passwordHintOffer() const { return m_passwordHintOffer; }
+    virtual void setPasswordHintOffer(PasswordHintOffer* offer) { m_passwordHintOffer = offer; }
+    // The vault to unlock: its hint offered, never shown unasked (null: none).
+    virtual void offerPasswordHint(const std::shared_ptr<VaultReader>& vault);
 
     // Names the vault the field unlocks (its folder path as the tooltip); an empty name hides it.
     virtual void showVaultName(const QString& name, const QString& path);
@@ -133,4 +140,5 @@ private:
     QPointer<QLabel> m_vaultNameLabel;
     QPointer<QPushButton> m_chooseVaultButton;
     QList<QPointer<QWidget>> m_passwordControls;
+    QPointer<PasswordHintOffer> m_passwordHintOffer;
 };

@@ -73,6 +73,7 @@ void MainViewController::showVaultIdentity() {
     if (m_authViewController) {
         m_authViewController->showVaultName(name, m_vault ? QString::fromStdString(m_vault->path())
                                                           : QString());
+        m_authViewController->offerPasswordHint(m_vault);
         if (m_vault) {
             m_authViewController->showChooseVault(false);
         }

@@ -1,11 +1,11 @@
 #include "cli/CliProgram.h"
 
+#include "cli/AttachmentLines.h"
 #include "cli/AuditCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/ExportRecord.h"
 #include "cli/ItemMatcher.h"
 #include "cli/ListingOrder.h"
-#include "cli/OutputFile.h"
 #include "cli/PasswordReader.h"
 #include "cli/ShownFields.h"
 #include "cli/VaultLocator.h"
@@ -17,6 +17,7 @@
 #include "formats/VaultFormats.h"
 #include "vault/DecryptedItem.h"
 #include "vault/ListedItem.h"
+#include "vault/OutputFile.h"
 
 #include <algorithm>
 #include <ctime>
@@ -54,6 +55,15 @@ private:
     ExitCode audit();
     // The current code of the item's first one-time password, alone on a line.
     ExitCode oneTimeCode(const ListedItem& item, const nlohmann::json& payload);
+    ExitCode saveAttachment();
+    // The one item `show` and `attachment` name, or the exit code that says why there is none.
+    std::variant<const ListedItem*, ExitCode> namedItem();
+    // The words for a failed OutputFile::write of the --output file, which `what` names.
+    ExitCode outputFailed(OutputFile::Error error, const std::string& what);
+    // Adds the item's attachments to its record when the format holds them, else counts them in
+    // `leftOut`; counts those that cannot be read in `unreadable`.
+    void addAttachments(const ListedItem& item, ExportRecord& record, std::size_t& leftOut,
+                        std::size_t& unreadable);
     static std::string line(const ListedItem& item);
     ExitCode severalFields(const std::string& title, const std::vector<const ShownField*>& chosen);
     std::string jsonOf(const ListedItem& item, bool trashed, const std::vector<ShownField>& fields);
@@ -82,14 +92,17 @@ std::string folderName(const std::string& path) {
     if (name.empty()) {
         name = std::filesystem::path(path).lexically_normal().parent_path().filename().string();
     }
-    if (name.ends_with(".agilekeychain") && name.size() > 14) {
-        name.resize(name.size() - 14);
+    for (const std::string_view suffix : {".agilekeychain", ".opvault"}) {
+        if (name.ends_with(suffix) && name.size() > suffix.size()) {
+            name.resize(name.size() - suffix.size());
+        }
     }
     return name.empty() ? std::string("Vorrel") : name;
 }
 
 ExitCode Program::run() {
-    if (m_line.command == CommandLine::Command::Export) {
+    if (m_line.command == CommandLine::Command::Export ||
+        m_line.command == CommandLine::Command::Attachment) {
         // Refused outputs are refused before the password is asked for.
         if (!m_line.force && !toStandardOutput()) {
             struct stat existing {};
@@ -118,6 +131,8 @@ ExitCode Program::run() {
         return exportItems();
     case CommandLine::Command::Audit:
         return audit();
+    case CommandLine::Command::Attachment:
+        return saveAttachment();
     default:
         return ExitCode::Usage;
     }
@@ -146,8 +161,8 @@ ExitCode Program::openVault() {
                         "with --vault PATH");
     } else {
         return fail(ExitCode::NoVault,
-                    "no vault found in ~/Dropbox/Apps/1Password and none remembered by the "
-                    "viewer; name its folder with --vault PATH");
+                    "no vault found in ~/Dropbox (its Apps/1Password folder and its top) and none "
+                    "remembered by the viewer; name its folder with --vault PATH");
     }
     std::error_code error;
     if (!std::filesystem::is_directory(path, error)) {
@@ -156,18 +171,15 @@ ExitCode Program::openVault() {
     m_vault = VaultFormats::open(path, host);
     if (!std::filesystem::exists(path + "/" + m_vault->keyFileName(), error)) {
         return fail(ExitCode::NoVault,
-                    path + " is no agile-keychain vault: it has no " + m_vault->keyFileName());
+                    path + " is no vault (an agile keychain or an OPVault): it has no " +
+                        m_vault->keyFileName());
     }
-    if (m_line.command == CommandLine::Command::Export && !toStandardOutput() &&
-        OutputFile::isInside(*m_line.output, path)) {
-        return fail(ExitCode::OutputRefused, "the export file may not lie inside the vault folder");
+    if (m_line.output && !toStandardOutput() && OutputFile::isInside(*m_line.output, path)) {
+        return fail(ExitCode::OutputRefused,
+                    m_line.command == CommandLine::Command::Export
+                        ? "the export file may not lie inside the vault folder"
+                        : "the attachment's file may not lie inside the vault folder");
     }
-    if (!m_vault->loadItems()) {
-        return fail(ExitCode::DamagedVault, "the item index of " + path + " (" +
-                                                m_vault->indexFilePath() + ") cannot be read");
-    }
-    m_items = m_vault->listedItems();
-
     std::optional<std::string> password = PasswordReader::read(m_env.passwordFd, m_env.promptFd);
     if (!password) {
         return fail(ExitCode::Failure, "no master password given");
@@ -175,6 +187,12 @@ ExitCode Program::openVault() {
     const auto unlocked = m_vault->unlock(*password);
     wipeSecret(*password);
     if (unlocked) {
+        // After unlocking: a format may encrypt the list itself (an OPVault's overviews).
+        if (!m_vault->loadItems()) {
+            return fail(ExitCode::DamagedVault, "the item index of " + path + " (" +
+                                                    m_vault->indexFilePath() + ") cannot be read");
+        }
+        m_items = m_vault->listedItems();
         return ExitCode::Success;
     }
     switch (unlocked.error()) {
@@ -213,7 +231,7 @@ ExitCode Program::list() {
     return ExitCode::Success;
 }
 
-ExitCode Program::show() {
+std::variant<const ListedItem*, ExitCode> Program::namedItem() {
     // Found by its identifier, the item is found without sorting them all.
     const Items found = ItemMatcher::named(visibleItems(), *m_line.argument);
     if (found.empty()) {
@@ -227,7 +245,15 @@ ExitCode Program::show() {
         }
         return ExitCode::SeveralMatches;
     }
-    const ListedItem& item = *found.front();
+    return found.front().get();
+}
+
+ExitCode Program::show() {
+    const auto named = namedItem();
+    if (const ExitCode* code = std::get_if<ExitCode>(&named)) {
+        return *code;
+    }
+    const ListedItem& item = *std::get<const ListedItem*>(named);
     const std::string title(item.title());
     if (isFolderType(item.type()) && !m_line.json && !m_line.field && !m_line.totp) {
         // A folder holds nothing of its own: it shows the items filed in it.
@@ -287,6 +313,11 @@ ExitCode Program::show() {
         }
         m_env.out << text;
         wipeSecret(text);
+        if (const auto attachments = item.listAttachments()) {
+            m_env.out << AttachmentLines::text(*attachments);
+        } else {
+            code = fail(ExitCode::Failure, "the attachments of \"" + title + "\" cannot be listed");
+        }
     }
     for (ShownField& field : fields) {
         wipeSecret(field.value);
@@ -376,6 +407,8 @@ ExitCode Program::exportItems() {
     }
     std::vector<ExportRecord> records;
     std::size_t unreadable = 0;
+    std::size_t leftOut = 0;
+    std::size_t unreadableAttachments = 0;
     for (const auto& item : m_items) {
         if (!ExportRecord::isExported(item->type())) {
             continue;
@@ -389,6 +422,7 @@ ExitCode Program::exportItems() {
         }
         records.push_back(ExportRecord::from(*item, *decrypted, folders));
         wipeJson(decrypted->details);
+        addAttachments(*item, records.back(), leftOut, unreadableAttachments);
     }
     std::string text = m_line.format->write(records, folderPaths, folderName(m_vault->path()));
     std::expected<void, OutputFile::Error> written;
@@ -407,31 +441,122 @@ ExitCode Program::exportItems() {
     }
     const std::string where = toStandardOutput() ? "standard output" : *m_line.output;
     if (!written) {
-        switch (written.error()) {
-        case OutputFile::Error::Exists:
-            return fail(ExitCode::OutputRefused,
-                        *m_line.output + " exists; give --force to replace it");
-        case OutputFile::Error::InsideVault:
-            return fail(ExitCode::OutputRefused,
-                        "the export file may not lie inside the vault folder");
-        case OutputFile::Error::NotRegularFile:
-            return fail(ExitCode::OutputRefused,
-                        *m_line.output + " is no regular file; it is not replaced");
-        case OutputFile::Error::WriteFailed:
-            return fail(ExitCode::Failure, where + " cannot be written");
-        }
+        return outputFailed(written.error(), "the export file");
     }
     m_env.err << programName << ": wrote " << counted(records.size(), "item", "items") << " to "
               << where
               << ". WARNING: the file holds every password and secret of the vault in clear "
                  "text, readable by anyone who can read the file; import it, then delete it.\n";
+    if (leftOut > 0) {
+        m_env.err << programName << ": " << leftOut << " attachments are not in " << where
+                  << ": the " << m_line.format->name
+                  << " format cannot hold attachments; keepass-xml holds them, and "
+                     "\"vorrel-cli attachment\" saves each one.\n";
+    }
     if (unreadable > 0) {
         return fail(ExitCode::Failure,
                     unreadable == 1 ? "1 item could not be read and is missing from " + where
                                     : std::to_string(unreadable) +
                                           " items could not be read and are missing from " + where);
     }
+    if (unreadableAttachments > 0) {
+        return fail(ExitCode::Failure, std::to_string(unreadableAttachments) +
+                                           " attachments could not be read and are missing from " +
+                                           *m_line.output);
+    }
     return ExitCode::Success;
+}
+
+void Program::addAttachments(const ListedItem& item, ExportRecord& record, std::size_t& leftOut,
+                             std::size_t& unreadable) {
+    const auto attachments = item.listAttachments();
+    const auto cannotRead = [&](const std::string& which) {
+        ++unreadable;
+        m_env.err << programName << ": " << which << " of \"" << item.title() << "\" ("
+                  << item.identifier() << ") cannot be read or decrypted: left out\n";
+    };
+    if (!attachments) {
+        cannotRead("the attachments");
+        return;
+    }
+    std::vector<std::string> fileNames;
+    for (const ItemAttachment& attachment : *attachments) {
+        if (!m_line.format->holdsAttachments) {
+            ++leftOut;
+        } else if (attachment.damaged) {
+            cannotRead("the attachment " + attachment.identifier);
+        } else if (auto contents = item.readAttachment(attachment)) {
+            record.attachments.push_back(
+                {attachment.fileName, std::string(contents->begin(), contents->end())});
+            fileNames.push_back(attachment.fileName);
+        } else {
+            cannotRead("the attachment \"" + attachment.fileName + "\"");
+        }
+    }
+    const std::vector<std::string> names = AttachmentLines::uniqueNames(fileNames);
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        record.attachments[index].name = names[index];
+    }
+}
+
+ExitCode Program::saveAttachment() {
+    const auto named = namedItem();
+    if (const ExitCode* code = std::get_if<ExitCode>(&named)) {
+        return *code;
+    }
+    const ListedItem& item = *std::get<const ListedItem*>(named);
+    const std::string title(item.title());
+    const auto attachments = item.listAttachments();
+    if (!attachments) {
+        return fail(ExitCode::Failure, "the attachments of \"" + title + "\" cannot be listed");
+    }
+    const auto chosen = AttachmentLines::named(*attachments, *m_line.attachmentName);
+    if (chosen.empty()) {
+        return fail(ExitCode::NotFound,
+                    "\"" + title + "\" has no attachment named \"" + *m_line.attachmentName + "\"");
+    }
+    if (chosen.size() > 1) {
+        m_env.err << programName << ": \"" << title << "\" has " << chosen.size()
+                  << " attachments named \"" << *m_line.attachmentName
+                  << "\"; name one by its identifier:\n";
+        for (const ItemAttachment* attachment : chosen) {
+            m_env.err << attachment->identifier << "\t" << attachment->fileName << "\n";
+        }
+        return ExitCode::SeveralMatches;
+    }
+    auto contents = item.readAttachment(*chosen.front());
+    if (!contents) {
+        return fail(ExitCode::Failure, "the attachment \"" + chosen.front()->fileName + "\" of \"" +
+                                           title + "\" cannot be read or decrypted");
+    }
+    const auto written = OutputFile::write(
+        *m_line.output,
+        std::string_view(reinterpret_cast<const char*>(contents->data()), contents->size()),
+        m_vault->path(), m_line.force);
+    if (!written) {
+        return outputFailed(written.error(), "the attachment's file");
+    }
+    m_env.err << programName << ": wrote " << contents->size() << " bytes to " << *m_line.output
+              << "\n";
+    return ExitCode::Success;
+}
+
+ExitCode Program::outputFailed(OutputFile::Error error, const std::string& what) {
+    switch (error) {
+    case OutputFile::Error::Exists:
+        return fail(ExitCode::OutputRefused,
+                    *m_line.output + " exists; give --force to replace it");
+    case OutputFile::Error::InsideVault:
+        return fail(ExitCode::OutputRefused, what + " may not lie inside the vault folder");
+    case OutputFile::Error::NotRegularFile:
+        return fail(ExitCode::OutputRefused,
+                    *m_line.output + " is no regular file; it is not replaced");
+    case OutputFile::Error::WriteFailed:
+        break;
+    }
+    return fail(ExitCode::Failure,
+                (toStandardOutput() ? std::string("standard output") : *m_line.output) +
+                    " cannot be written");
 }
 
 } // namespace

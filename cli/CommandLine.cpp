@@ -188,11 +188,12 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
         return line;
     }
     if (!command) {
-        return std::unexpected(std::string("no command given (list, show, export or audit)"));
+        return std::unexpected(
+            std::string("no command given (list, show, export, audit or attachment)"));
     }
-    const auto onlyFor = [&](bool given, const char* option,
-                             Command owner) -> std::optional<std::string> {
-        if (given && line.command != owner) {
+    const auto onlyFor = [&](bool given, const char* option, Command owner,
+                             Command other = Command::Help) -> std::optional<std::string> {
+        if (given && line.command != owner && line.command != other) {
             return std::string(option) + " belongs to another command";
         }
         return std::nullopt;
@@ -223,6 +224,16 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
         if (!positional.empty()) {
             return std::unexpected(std::string("audit takes no argument but its options"));
         }
+    } else if (*command == "attachment") {
+        line.command = Command::Attachment;
+        if (positional.size() != 2) {
+            return std::unexpected(std::string(
+                "attachment takes the item's title or identifier and the attachment's name"));
+        }
+        if (!line.output) {
+            return std::unexpected(std::string("attachment needs --output FILE"));
+        }
+        line.attachmentName = positional.back();
     } else {
         return std::unexpected("unknown command \"" + *command + "\"");
     }
@@ -233,8 +244,8 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
           onlyFor(line.breached.has_value(), "--breached", Command::Audit),
           onlyFor(line.reveal, "--reveal", Command::Show),
           onlyFor(line.format != nullptr, "--format", Command::Export),
-          onlyFor(line.output.has_value(), "--output", Command::Export),
-          onlyFor(line.force, "--force", Command::Export)}) {
+          onlyFor(line.output.has_value(), "--output", Command::Export, Command::Attachment),
+          onlyFor(line.force, "--force", Command::Export, Command::Attachment)}) {
         if (problem) {
             return std::unexpected(*problem);
         }
@@ -254,9 +265,10 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
 std::string CommandLine::helpText() {
     return R"(Usage: vorrel-cli [--vault PATH] COMMAND [ARGUMENTS]
 
-Reads an agile-keychain password vault; never writes to it. The master password
-is read from the terminal without echo, or from standard input when that is not
-a terminal (one line). It is never taken from an argument.
+Reads a password vault (an agile keychain or an OPVault); never writes to it.
+The master password is read from the terminal without echo, or from standard
+input when that is not a terminal (one line). It is never taken from an
+argument.
 
 Commands:
   list [PATTERN]           one line per item: type, title, location (tab
@@ -282,6 +294,13 @@ Commands:
                            FILE is made readable by you alone and holds
                            every secret in clear: delete it once imported.
                            FILE "-" is standard output.
+                           Only keepass-xml holds the items' attachments;
+                           the others say which attachments they leave out.
+      --force              replace FILE if it exists
+  attachment TITLE-OR-IDENTIFIER NAME --output FILE
+                           decrypt the item's attachment NAME (its file
+                           name as show lists it) into FILE, readable by you
+                           alone
       --force              replace FILE if it exists
   audit                    the health of every login's and password's
                            secret: weak (with its strength and the time to
@@ -295,10 +314,13 @@ Commands:
                            here, nothing is sent anywhere
 
 Options:
-  --vault PATH             the vault folder (NAME.agilekeychain); without it,
-                           the vault the viewer remembers, else the first
-                           one found in Apps/1Password of ~/Dropbox or of a
-                           Dropbox folder that ~/.dropbox/info.json records
+  --vault PATH             the vault folder (NAME.agilekeychain or
+                           NAME.opvault); without it, the vault the viewer
+                           remembers, else the first one found in ~/Dropbox
+                           or a Dropbox folder that ~/.dropbox/info.json
+                           records (1Password.agilekeychain in its
+                           Apps/1Password, else a NAME.opvault there or at
+                           its top)
   --help                   this text
   --version                the version
 

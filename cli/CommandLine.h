@@ -12,12 +12,14 @@
 // ("-h" is the one short option), and every usage error is reported in this program's own words,
 // the first problem in argument order.
 struct CommandLine {
-    enum class Command { Help, Version, List, Show, Export, Audit };
+    enum class Command { Help, Version, List, Show, Export, Audit, Attachment };
 
     Command command = Command::Help;
     std::optional<std::string> vaultPath;
-    // list: the filter (may be absent); show: the title or identifier.
+    // list: the filter (may be absent); show and attachment: the title or identifier.
     std::optional<std::string> argument;
+    // attachment: the attachment's file name or identifier.
+    std::optional<std::string> attachmentName;
     std::optional<std::string> field;
     bool json = false;
     bool reveal = false;

@@ -13,18 +13,19 @@ const std::array<ExportFormat, 3> formats{{
      [](const std::vector<ExportRecord>& records,
         const std::vector<ExportRecord::FolderPath>& folders, const std::string& vaultName) {
          return KeePassXmlExporter::write(records, folders, vaultName);
-     }},
+     },
+     true},
     {"csv",
      [](const std::vector<ExportRecord>& records,
         const std::vector<ExportRecord::FolderPath>& /*folders*/,
-        const std::string& /*vaultName*/) {
-         return CsvExporter::write(records);
-     }},
+        const std::string& /*vaultName*/) { return CsvExporter::write(records); },
+     false},
     {"bitwarden-json",
      [](const std::vector<ExportRecord>& records,
         const std::vector<ExportRecord::FolderPath>& folders, const std::string& /*vaultName*/) {
          return BitwardenJsonExporter::write(records, folders);
-     }},
+     },
+     false},
 }};
 
 } // namespace

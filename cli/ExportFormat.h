@@ -18,6 +18,8 @@ struct ExportFormat {
     std::string (*write)(const std::vector<ExportRecord>& records,
                          const std::vector<ExportRecord::FolderPath>& folders,
                          const std::string& vaultName);
+    // Whether the file holds the records' attachments; the export leaves them out otherwise.
+    bool holdsAttachments = false;
 };
 
 // In the order --help names them.

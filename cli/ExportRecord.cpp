@@ -196,4 +196,7 @@ void ExportRecord::wipe() {
         wipeSecret(field.label);
         wipeSecret(field.value);
     }
+    for (Attachment& attachment : attachments) {
+        wipeSecret(attachment.contents);
+    }
 }

@@ -64,6 +64,13 @@ struct ExportRecord {
         std::int64_t time = 0;
     };
     std::vector<OldPassword> passwordHistory;
+    // The files attached to the item, decrypted, for the formats that hold them: each under a
+    // name unique within the record.
+    struct Attachment {
+        std::string name;
+        std::string contents;
+    };
+    std::vector<Attachment> attachments;
 
     // Unix seconds as ISO 8601 in UTC with milliseconds ("2019-06-02T10:00:00.000Z").
     static std::string isoTime(std::int64_t seconds);

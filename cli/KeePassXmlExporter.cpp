@@ -1,5 +1,6 @@
 #include "cli/KeePassXmlExporter.h"
 
+#include "content/SecretWipe.h"
 #include "vault/HexDigit.h"
 
 #include <algorithm>
@@ -9,6 +10,16 @@
 #include <openssl/evp.h>
 
 namespace {
+
+// The whole of `bytes` in Base64 on one line.
+std::string base64Of(std::string_view bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                                       reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       static_cast<int>(bytes.size()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
 
 std::string base64(const std::array<std::uint8_t, 16>& bytes) {
     std::array<unsigned char, 32> text{};
@@ -107,7 +118,26 @@ void appendStrings(std::string& xml, const std::string& indent, const ExportReco
     }
 }
 
-void appendEntry(std::string& xml, const std::string& indent, const ExportRecord& record) {
+// Where each record's attachments start in the header's pool of contents, numbered in record
+// order.
+struct BinaryNumbers {
+    const ExportRecord* first = nullptr;
+    std::vector<std::size_t> starts;
+
+    explicit BinaryNumbers(const std::vector<ExportRecord>& records) : first(records.data()) {
+        std::size_t next = 0;
+        for (const ExportRecord& record : records) {
+            starts.push_back(next);
+            next += record.attachments.size();
+        }
+    }
+    std::size_t of(const ExportRecord& record) const {
+        return starts[static_cast<std::size_t>(&record - first)];
+    }
+};
+
+void appendEntry(std::string& xml, const std::string& indent, const ExportRecord& record,
+                 const BinaryNumbers& binaries) {
     const std::string uuid = KeePassXmlExporter::uuidOf(record.identifier);
     const std::string tags = KeePassXmlExporter::escaped(tagsOf(record));
     xml += indent + "<Entry>\n" + indent + "\t<UUID>" + uuid + "</UUID>\n";
@@ -116,6 +146,13 @@ void appendEntry(std::string& xml, const std::string& indent, const ExportRecord
     }
     appendTimes(xml, indent + "\t", record.createdAt, record.updatedAt);
     appendStrings(xml, indent + "\t", record, record.password);
+    std::size_t binaryNumber = binaries.of(record);
+    for (const ExportRecord::Attachment& attachment : record.attachments) {
+        xml += indent + "\t<Binary>\n" + indent + "\t\t<Key>" +
+               KeePassXmlExporter::escaped(attachment.name) + "</Key>\n" + indent +
+               "\t\t<Value Ref=\"" + std::to_string(binaryNumber++) + "\"/>\n" + indent +
+               "\t</Binary>\n";
+    }
     if (!record.passwordHistory.empty()) {
         // KeePass keeps the oldest version first; one whose time is unknown counts as oldest.
         std::vector<const ExportRecord::OldPassword*> history;
@@ -167,18 +204,40 @@ struct Group {
         return *group;
     }
 
-    void append(std::string& xml, const std::string& indent) const {
+    void append(std::string& xml, const std::string& indent, const BinaryNumbers& binaries) const {
         xml += indent + "<Group>\n" + indent + "\t<UUID>" + uuid + "</UUID>\n" + indent +
                "\t<Name>" + KeePassXmlExporter::escaped(name) + "</Name>\n";
         for (const ExportRecord* record : entries) {
-            appendEntry(xml, indent + "\t", *record);
+            appendEntry(xml, indent + "\t", *record, binaries);
         }
         for (const auto& group : groups) {
-            group->append(xml, indent + "\t");
+            group->append(xml, indent + "\t", binaries);
         }
         xml += indent + "</Group>\n";
     }
 };
+
+// KeePass 2's pool of attachment contents in the header (<Meta>), Base64, uncompressed.
+void appendBinaries(std::string& xml, const std::vector<ExportRecord>& records) {
+    std::size_t number = 0;
+    std::string pool;
+    for (const ExportRecord& record : records) {
+        for (const ExportRecord::Attachment& attachment : record.attachments) {
+            pool += "\t\t\t<Binary ID=\"" + std::to_string(number++) + "\" Compressed=\"False\">";
+            std::string encoded = base64Of(attachment.contents);
+            pool += encoded;
+            wipeSecret(encoded);
+            pool += "</Binary>\n";
+        }
+    }
+    if (number > 0) {
+        // Appended piece by piece: no temporary holds the contents.
+        xml += "\t\t<Binaries>\n";
+        xml += pool;
+        xml += "\t\t</Binaries>\n";
+    }
+    wipeSecret(pool);
+}
 
 } // namespace
 
@@ -258,8 +317,9 @@ std::string KeePassXmlExporter::write(const std::vector<ExportRecord>& records,
         xml += "\t\t<RecycleBinEnabled>True</RecycleBinEnabled>\n\t\t<RecycleBinUUID>" +
                uuidOf("recycle bin") + "</RecycleBinUUID>\n";
     }
+    appendBinaries(xml, records);
     xml += "\t</Meta>\n\t<Root>\n";
-    root.append(xml, "\t\t");
+    root.append(xml, "\t\t", BinaryNumbers(records));
     xml += "\t</Root>\n</KeePassFile>\n";
     return xml;
 }

@@ -1,5 +1,6 @@
 #include "cli/VaultLocator.h"
 
+#include "formats/DropboxVaultSearch.h"
 #include "formats/VaultFormats.h"
 #include "vault/DropboxFolders.h"
 
@@ -41,6 +42,10 @@ VaultLocator::Search VaultLocator::locate(const std::string& home) {
         const std::string found = folder.path + "/Apps/1Password/1Password.agilekeychain";
         if (std::filesystem::exists(found, error)) {
             search.located = Located{found, VaultReader::Host::Dropbox};
+            return search;
+        }
+        if (const auto opVaults = DropboxVaultSearch::opVaults(folder.path); !opVaults.empty()) {
+            search.located = Located{opVaults.front(), VaultReader::Host::Dropbox};
             return search;
         }
     }

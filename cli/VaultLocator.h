@@ -7,8 +7,9 @@
 
 // Which vault folder the command line means when no --vault names one: the vault the viewer
 // remembers ("vaultPath" and "vaultHost" of its settings file, read only), else the first one the
-// viewer's "Choose a Vault" lists: Apps/1Password/1Password.agilekeychain in the home directory's
-// Dropbox folder, then in the Dropbox folders that ~/.dropbox/info.json records.
+// viewer's "Choose a Vault" lists: Apps/1Password/1Password.agilekeychain, else an OPVault there
+// or at the top (DropboxVaultSearch), in the home directory's Dropbox folder, then in the Dropbox
+// folders that ~/.dropbox/info.json records.
 class VaultLocator {
 public:
     struct Located {

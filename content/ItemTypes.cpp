@@ -72,6 +72,10 @@ constexpr std::array knownTypes{
     ItemType{"wallet.onlineservices.Email.v2", VORREL_TRANSLATE_NOOP("ItemType", "Email Accounts"),
              VORREL_TRANSLATE_NOOP("ItemType", "Email Account"), "email", fieldsPaneKey,
              Category::Other, none},
+    // OPVault's category 006: a file kept as an item (its attachment), with notes.
+    ItemType{"documents.Document", VORREL_TRANSLATE_NOOP("ItemType", "Documents"),
+             VORREL_TRANSLATE_NOOP("ItemType", "Document"), "note", fieldsPaneKey, Category::Other,
+             none},
     ItemType{"wallet.onlineservices.GenericAccount", VORREL_TRANSLATE_NOOP("ItemType", "Accounts"),
              VORREL_TRANSLATE_NOOP("ItemType", "Account"), "other", fieldsPaneKey, Category::Other,
              none},

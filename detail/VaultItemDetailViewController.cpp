@@ -46,6 +46,9 @@ void VaultItemDetailViewController::showItem(std::shared_ptr<ListedItem> item) {
     if (QLabel* trash = trashLabel()) {
         trash->setVisible(shown && shown->trashed());
     }
+    if (m_attachmentsSection) {
+        m_attachmentsSection->show(shown);
+    }
     if (!shown) {
         if (title != nullptr) {
             title->hide();
@@ -158,6 +161,9 @@ void VaultItemDetailViewController::loadInto(std::string_view key,
 
 void VaultItemDetailViewController::clearItem() {
     setItem(nullptr);
+    if (m_attachmentsSection) {
+        m_attachmentsSection->show(nullptr);
+    }
     if (QLabel* title = titleField()) {
         title->clear();
         title->hide();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/ItemTypes.h"
+#include "detail/AttachmentsSection.h"
 #include "detail/VaultItemDetailSubViewController.h"
 #include "detail/Weak.h"
 #include "toolkit/ViewController.h"
@@ -62,6 +63,11 @@ public:
     virtual void setUnsupportedContainerView(QWidget* view) { m_unsupportedContainerView = view; }
     virtual QWidget* fieldsContainerView() const { return m_fieldsContainerView; }
     virtual void setFieldsContainerView(QWidget* view) { m_fieldsContainerView = view; }
+    // The item's attachments under its pane, made by the scene; not owned.
+    virtual AttachmentsSection* attachmentsSection() const { return m_attachmentsSection; }
+    virtual void setAttachmentsSection(AttachmentsSection* section) {
+        m_attachmentsSection = section;
+    }
     virtual QAbstractButton* showAsTextButton() const { return m_showAsTextButton; }
     virtual void setShowAsTextButton(QAbstractButton* button) { m_showAsTextButton = button; }
     // The button's window-wide shortcut (Ctrl+T), which the window's menu holds too: checked
@@ -120,6 +126,7 @@ private:
     QPointer<QWidget> m_unsupportedContainerView;
     QPointer<QWidget> m_fieldsContainerView;
     QPointer<QAbstractButton> m_showAsTextButton;
+    QPointer<AttachmentsSection> m_attachmentsSection;
     QPointer<QAction> m_showAsTextShortcut;
     bool m_showsText = false;
     QList<QPointer<QWidget>> m_containerViews;

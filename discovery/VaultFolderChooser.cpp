@@ -71,7 +71,7 @@ std::optional<QString> VaultFolderChooser::refusal(const std::string& folder) {
     }
     return QCoreApplication::translate(
                "VaultFolderChooser",
-               "“%1” is not a vault: a vault folder's name ends in .agilekeychain.")
+               "“%1” is not a vault: a vault folder's name ends in .agilekeychain or .opvault.")
         .arg(name);
 }
 

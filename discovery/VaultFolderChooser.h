@@ -12,8 +12,9 @@
 class QWidget;
 
 // "Open Other Vault…": asks for a vault folder anywhere on this computer and checks it before
-// anything remembers it. A folder is accepted when its name ends in ".agilekeychain" and it
-// holds data/default/encryptionKeys.js; otherwise an alert says which of the two it lacks.
+// anything remembers it. A folder is accepted when a format recognises it (its name ends in
+// ".agilekeychain" and it holds data/default/encryptionKeys.js, or in ".opvault" and it holds
+// default/profile.js); otherwise an alert says which of the two it lacks.
 class VaultFolderChooser {
 public:
     // What asks the user for a folder: the folder's path, or "" when the user cancelled. The

@@ -1,5 +1,6 @@
 #include "discovery/VaultName.h"
 
+#include "formats/VaultFormats.h"
 #include "vault/DropboxFolders.h"
 
 #include <string_view>
@@ -8,8 +9,6 @@
 #include <QString>
 
 namespace {
-
-constexpr std::string_view suffix = ".agilekeychain";
 
 // The last component of a path, trailing slashes ignored.
 std::string_view lastComponent(std::string_view path) {
@@ -33,8 +32,12 @@ std::string_view parentOf(std::string_view path) {
 std::string VaultName::of(const std::string& path, VaultReader::Host host,
                           const std::string& home) {
     std::string_view name = lastComponent(path);
-    if (name.ends_with(suffix) && name.size() > suffix.size()) {
-        name.remove_suffix(suffix.size());
+    for (const VaultFormat* format : VaultFormats::all()) {
+        const std::string_view suffix = format->folderSuffix();
+        if (name.ends_with(suffix) && name.size() > suffix.size()) {
+            name.remove_suffix(suffix.size());
+            break;
+        }
     }
     if (name != "1Password") {
         return std::string(name);

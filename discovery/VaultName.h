@@ -4,10 +4,10 @@
 
 #include <string>
 
-// The name the user knows a vault by: its folder name without ".agilekeychain"; when that is
-// the generic "1Password", where it lies instead: "Dropbox", "Dropbox (business)" (a Dropbox
-// vault inside the business folder that info.json records), or the name of the folder that holds
-// it.
+// The name the user knows a vault by: its folder name without ".agilekeychain" or ".opvault";
+// when that is the generic "1Password", where it lies instead: "Dropbox", "Dropbox (business)" (a
+// Dropbox vault inside the business folder that info.json records), or the name of the folder
+// that holds it.
 class VaultName {
 public:
     VaultName() = delete;

@@ -3,6 +3,7 @@
 #include "discovery/VaultFolderChooser.h"
 #include "discovery/VaultName.h"
 #include "discovery/VaultSelectionDelegate.h"
+#include "formats/DropboxVaultSearch.h"
 #include "formats/VaultFormats.h"
 #include "toolkit/QuitShortcut.h"
 #include "toolkit/TableCellView.h"
@@ -31,11 +32,18 @@ QImage namedImage(const char* name) {
 
 // Where an empty search looked, one folder a line.
 QString whereLooked(const std::vector<DropboxFolders::Folder>& folders) {
-    QString text = QCoreApplication::translate("VaultSelectionViewController",
-                                               "No vault found. Vorrel looked for %1 in:")
-                       .arg(QString::fromLatin1(vaultFolderName));
+    QString text =
+        QCoreApplication::translate("VaultSelectionViewController",
+                                    "No vault found. Vorrel looked for %1 and for NAME.opvault "
+                                    "folders in:")
+            .arg(QString::fromLatin1(vaultFolderName));
     for (const DropboxFolders::Folder& folder : folders) {
         text += QLatin1Char('\n') + QString::fromStdString(folder.path + "/Apps/1Password");
+    }
+    text += QLatin1Char('\n') + QCoreApplication::translate("VaultSelectionViewController",
+                                                            "and for NAME.opvault folders in:");
+    for (const DropboxFolders::Folder& folder : folders) {
+        text += QLatin1Char('\n') + QString::fromStdString(folder.path);
     }
     return text + QLatin1Char('\n') +
            QCoreApplication::translate(
@@ -147,14 +155,20 @@ void VaultSelectionViewController::viewDidLoad() {
 }
 
 void VaultSelectionViewController::viewDidAppear() {
+    const auto addOpVaults = [this](const std::string& dropboxFolder) {
+        for (std::string path : DropboxVaultSearch::opVaults(dropboxFolder)) {
+            m_vaults.push_back(VaultFormats::open(std::move(path), VaultReader::Host::Dropbox));
+        }
+    };
     auto found = searchInDropbox();
     if (found) {
         addFound(m_vaults, std::move(*found), VaultReader::Host::Dropbox);
     } else {
         std::cout << "vault search failed: " << errorName(found.error()) << std::endl;
     }
-    // Then the folders the Dropbox client records; the fixed folder is not searched twice.
     const std::string home = QDir::homePath().toStdString();
+    addOpVaults(home + "/Dropbox");
+    // Then the folders the Dropbox client records; the fixed folder is not searched twice.
     const std::vector<DropboxFolders::Folder> folders = DropboxFolders::all(home);
     for (std::size_t index = 1; index < folders.size(); ++index) {
         auto more = searchInDropboxFolder(folders[index].path);
@@ -164,6 +178,7 @@ void VaultSelectionViewController::viewDidAppear() {
             std::cout << "vault search failed: " << errorName(more.error()) << " in "
                       << folders[index].path << std::endl;
         }
+        addOpVaults(folders[index].path);
     }
     if (m_emptyLabel) {
         m_emptyLabel->setText(whereLooked(folders));

@@ -26,6 +26,14 @@ std::string OpVault::indexFilePath() const {
     return "default/band_*.js";
 }
 
+std::optional<std::string> OpVault::passwordHint() const {
+    const auto reader = OpVaultReader::open(m_path);
+    if (!reader || !reader->passwordHint() || reader->passwordHint()->empty()) {
+        return std::nullopt;
+    }
+    return reader->passwordHint();
+}
+
 bool OpVault::unlocked() const {
     return m_reader && m_reader->unlocked();
 }

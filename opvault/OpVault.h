@@ -16,7 +16,7 @@ class OpVaultListedItem;
 // An OPVault as the programs use a vault of any format (VaultReader): OpVaultReader behind the
 // seam. Regular folders are listed as items of type "system.folder.Regular", as the agile keychain
 // lists them. What the seam has no words for (the parts left out of the listing as damaged, an
-// item's attachments) is reached through this class and OpVaultListedItem.
+// attachment's times) is reached through this class and OpVaultListedItem.
 class OpVault : public VaultReader, public std::enable_shared_from_this<OpVault> {
     struct Token {
         explicit Token() = default;
@@ -34,6 +34,8 @@ public:
     std::string keyFileName() const override;
     std::string indexFileName() const override;
     std::string indexFilePath() const override;
+    // The profile's passwordHint; none when it is empty or the profile cannot be read.
+    std::optional<std::string> passwordHint() const override;
 
     bool unlocked() const override;
     std::expected<std::shared_ptr<const UnlockStep>, UnlockError> prepareUnlock() const override;

@@ -3,6 +3,7 @@
 #include "opvault/OpVault.h"
 #include "vault/DecryptedItem.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace opvault {
@@ -68,6 +69,60 @@ OpVaultListedItem::attachmentContents(const Attachment& attachment) const {
         return std::unexpected(OpVaultReader::ItemError::Locked);
     }
     return reader->attachmentContents(m_item, attachment);
+}
+
+namespace {
+
+ItemReadError seamError(OpVaultReader::ItemError error) {
+    switch (error) {
+    case OpVaultReader::ItemError::Locked:
+        return ItemReadError::Locked;
+    case OpVaultReader::ItemError::AttachmentUnreadable:
+        return ItemReadError::Unreadable;
+    case OpVaultReader::ItemError::KeyDamaged:
+    case OpVaultReader::ItemError::DetailsDamaged:
+    case OpVaultReader::ItemError::AttachmentDamaged:
+        break;
+    }
+    return ItemReadError::Damaged;
+}
+
+} // namespace
+
+std::expected<std::vector<ItemAttachment>, ItemReadError>
+OpVaultListedItem::listAttachments() const {
+    const auto listing = attachments();
+    if (!listing) {
+        return std::unexpected(seamError(listing.error()));
+    }
+    std::vector<ItemAttachment> listed;
+    for (const Attachment& attachment : listing->attachments) {
+        listed.push_back({attachment.uuid, attachment.fileName, attachment.size, false});
+    }
+    // As the user reads them: by the name they were attached under.
+    std::ranges::stable_sort(listed, {}, &ItemAttachment::fileName);
+    for (const Damage& damage : listing->damaged) {
+        listed.push_back({damage.where, {}, 0, true});
+    }
+    return listed;
+}
+
+std::expected<SecretBytes, ItemReadError>
+OpVaultListedItem::readAttachment(const ItemAttachment& wanted) const {
+    const auto listing = attachments();
+    if (!listing) {
+        return std::unexpected(seamError(listing.error()));
+    }
+    const auto found =
+        std::ranges::find(listing->attachments, wanted.identifier, &Attachment::uuid);
+    if (wanted.damaged || found == listing->attachments.end()) {
+        return std::unexpected(ItemReadError::Unreadable);
+    }
+    auto contents = attachmentContents(*found);
+    if (!contents) {
+        return std::unexpected(seamError(contents.error()));
+    }
+    return std::move(*contents);
 }
 
 } // namespace opvault

@@ -36,6 +36,12 @@ public:
     std::expected<SecretBytes, OpVaultReader::ItemError>
     attachmentContents(const Attachment& attachment) const;
 
+    // The same through the seam: the damaged ones listed by identifier, the contents found again
+    // by the attachment's identifier.
+    std::expected<std::vector<ItemAttachment>, ItemReadError> listAttachments() const override;
+    std::expected<SecretBytes, ItemReadError>
+    readAttachment(const ItemAttachment& attachment) const override;
+
 private:
     std::weak_ptr<OpVault> m_vault;
     Item m_item;

@@ -27,20 +27,78 @@
 <context>
     <name>ApplicationMain</name>
     <message>
-        <source>Reads an agile-keychain password vault.</source>
-        <translation>Liest einen Agile-Keychain-Passworttresor.</translation>
-    </message>
-    <message>
-        <source>The vault folder to open (a folder ending in .agilekeychain).</source>
-        <translation>Der zu öffnende Tresorordner (ein Ordner, dessen Name auf .agilekeychain endet).</translation>
-    </message>
-    <message>
         <source>vault</source>
         <translation>Tresor</translation>
     </message>
     <message>
         <source>[vault]</source>
         <translation>[Tresor]</translation>
+    </message>
+    <message>
+        <source>Reads an agile-keychain or OPVault password vault.</source>
+        <translation>Liest einen Passworttresor im Format Agile Keychain oder OPVault.</translation>
+    </message>
+    <message>
+        <source>The vault folder to open (a folder ending in .agilekeychain or .opvault).</source>
+        <translation>Der zu öffnende Tresorordner (ein Ordner, dessen Name auf .agilekeychain oder .opvault endet).</translation>
+    </message>
+</context>
+<context>
+    <name>AttachmentsSection</name>
+    <message>
+        <source>Save Attachment</source>
+        <translation>Anhang sichern</translation>
+    </message>
+    <message>
+        <source>An attachment is never saved inside the vault folder. Choose another folder.</source>
+        <translation>Ein Anhang wird nie im Tresorordner gesichert. Wählen Sie einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>“%1” exists; it is not replaced.</source>
+        <translation>„%1“ ist vorhanden und wird nicht ersetzt.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a regular file; it is not replaced.</source>
+        <translation>„%1“ ist keine gewöhnliche Datei und wird nicht ersetzt.</translation>
+    </message>
+    <message>
+        <source>“%1” cannot be written.</source>
+        <translation>„%1“ kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Damaged attachment</source>
+        <translation>Beschädigter Anhang</translation>
+    </message>
+    <message>
+        <source>This attachment&apos;s file is damaged; it cannot be saved.</source>
+        <translation>Die Datei dieses Anhangs ist beschädigt; er kann nicht gesichert werden.</translation>
+    </message>
+    <message>
+        <source>“%1” cannot be read or decrypted: its file is missing or damaged.</source>
+        <translation>„%1“ kann nicht gelesen oder entschlüsselt werden: Seine Datei fehlt oder ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>1 byte</source>
+        <translation>1 Byte</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes</source>
+        <translation>
+            <numerusform>%n Byte</numerusform>
+            <numerusform>%n Bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>attachment</source>
+        <translation>Anhang</translation>
     </message>
 </context>
 <context>
@@ -225,6 +283,42 @@
     <message>
         <source>Ctrl+T</source>
         <translation>Ctrl+T</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>Anhänge</translation>
+    </message>
+    <message>
+        <source>The files attached to the selected item</source>
+        <translation>Die an den ausgewählten Eintrag angehängten Dateien</translation>
+    </message>
+    <message>
+        <source>Attached files</source>
+        <translation>Angehängte Dateien</translation>
+    </message>
+    <message>
+        <source>The item&apos;s attached files by name and size</source>
+        <translation>Die angehängten Dateien des Eintrags mit Name und Größe</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>&amp;Save Attachment…</source>
+        <translation>Anhang &amp;sichern …</translation>
+    </message>
+    <message>
+        <source>Decrypt the selected attachment into a file you choose, outside the vault folder</source>
+        <translation>Den ausgewählten Anhang in eine Datei Ihrer Wahl außerhalb des Tresorordners entschlüsseln</translation>
+    </message>
+    <message>
+        <source>Save Attachment</source>
+        <translation>Anhang sichern</translation>
+    </message>
+    <message>
+        <source>Decrypts the selected attachment and saves it into a file readable by you alone</source>
+        <translation>Entschlüsselt den ausgewählten Anhang und sichert ihn in eine Datei, die nur Sie lesen können</translation>
     </message>
 </context>
 <context>
@@ -726,6 +820,14 @@
         <source>Account</source>
         <translation>Konto</translation>
     </message>
+    <message>
+        <source>Documents</source>
+        <translation>Dokumente</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Dokument</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardShortcutsWindow</name>
@@ -984,6 +1086,13 @@
     <message>
         <source>&amp;Find</source>
         <translation>&amp;Suchen</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordHintOffer</name>
+    <message>
+        <source>Hint: %1</source>
+        <translation>Hinweis: %1</translation>
     </message>
 </context>
 <context>
@@ -1293,6 +1402,30 @@
         <source>Stops the unlock that is running; the password stays in the field</source>
         <translation>Bricht das laufende Entsperren ab; das Passwort bleibt im Feld</translation>
     </message>
+    <message>
+        <source>Show the reminder of the master password kept in the vault</source>
+        <translation>Die im Tresor hinterlegte Erinnerung an das Master-Passwort anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Hint</source>
+        <translation>Hinweis anzeigen</translation>
+    </message>
+    <message>
+        <source>Shows the password hint the vault&apos;s owner left in the vault</source>
+        <translation>Zeigt den Passworthinweis, den der Besitzer im Tresor hinterlassen hat</translation>
+    </message>
+    <message>
+        <source>&amp;Show Hint</source>
+        <translation>Hinweis an&amp;zeigen</translation>
+    </message>
+    <message>
+        <source>Password hint</source>
+        <translation>Passworthinweis</translation>
+    </message>
+    <message>
+        <source>The password hint kept in the vault</source>
+        <translation>Der im Tresor hinterlegte Passworthinweis</translation>
+    </message>
 </context>
 <context>
     <name>UnsupportedScene</name>
@@ -1324,12 +1457,12 @@
         <translation>Anderen Tresor öffnen</translation>
     </message>
     <message>
-        <source>“%1” is not a vault: a vault folder&apos;s name ends in .agilekeychain.</source>
-        <translation>„%1“ ist kein Tresor: Der Name eines Tresorordners endet auf .agilekeychain.</translation>
-    </message>
-    <message>
         <source>“%1” is not a usable vault: it has no %2.</source>
         <translation>„%1“ ist kein verwendbarer Tresor: Ihm fehlt %2.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a vault: a vault folder&apos;s name ends in .agilekeychain or .opvault.</source>
+        <translation>„%1“ ist kein Tresor: Der Name eines Tresorordners endet auf .agilekeychain oder .opvault.</translation>
     </message>
 </context>
 <context>
@@ -1364,12 +1497,16 @@
 <context>
     <name>VaultSelectionViewController</name>
     <message>
-        <source>No vault found. Vorrel looked for %1 in:</source>
-        <translation>Kein Tresor gefunden. Vorrel hat %1 hier gesucht:</translation>
-    </message>
-    <message>
         <source>Use “Open Other Vault…” to open a vault folder from anywhere else.</source>
         <translation>Mit „Anderen Tresor öffnen…“ öffnen Sie einen Tresorordner von jedem anderen Ort.</translation>
+    </message>
+    <message>
+        <source>No vault found. Vorrel looked for %1 and for NAME.opvault folders in:</source>
+        <translation>Kein Tresor gefunden. Vorrel hat nach %1 und nach NAME.opvault-Ordnern gesucht in:</translation>
+    </message>
+    <message>
+        <source>and for NAME.opvault folders in:</source>
+        <translation>und nach NAME.opvault-Ordnern in:</translation>
     </message>
 </context>
 <context>

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "vault/ItemAttachment.h"
+#include "vault/SecretBytes.h"
 #include "vault/VaultErrors.h"
 
 #include <expected>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 // One item as the list of a vault's items knows it, whatever the vault's format: what can be
 // shown before the item is decrypted, and the decryption of its details on request.
@@ -37,4 +40,12 @@ public:
     // The item decrypted (vault/DecryptedItem.h), afresh on every call; the caller owns the
     // secrets in it and wipes them when done.
     virtual std::expected<DecryptedItem, ItemReadError> decrypt() const = 0;
+
+    // The files attached to the item, by file name, their contents still encrypted. The base has
+    // none: a format without attachments (the agile keychain) keeps it.
+    virtual std::expected<std::vector<ItemAttachment>, ItemReadError> listAttachments() const;
+    // One of them (as listAttachments named it) decrypted, afresh on every call; the caller owns
+    // the secret. The base has none to read (Unreadable).
+    virtual std::expected<SecretBytes, ItemReadError>
+    readAttachment(const ItemAttachment& attachment) const;
 };

@@ -4,6 +4,10 @@
 
 VaultReader::~VaultReader() = default;
 
+std::optional<std::string> VaultReader::passwordHint() const {
+    return std::nullopt;
+}
+
 std::expected<void, UnlockError> VaultReader::unlock(std::string_view password) {
     const auto step = prepareUnlock();
     if (!step) {

@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     virtual std::string keyFileName() const = 0;
     virtual std::string indexFileName() const = 0;
     virtual std::string indexFilePath() const = 0;
+    // The reminder of the master password its owner left in the vault, read afresh from the
+    // folder; none where the folder holds none (the base) or it cannot be read. Shown only when
+    // the user asks for it.
+    virtual std::optional<std::string> passwordHint() const;
 
     virtual bool unlocked() const = 0;
     // Reads the key file afresh: what unlocking needs, or KeyFileUnreadable / KeyFileDamaged.

@@ -1,3 +1,4 @@
+#include "detail/AttachmentsSection.h"
 #include "detail/VaultItemDetailViewController.h"
 #include "toolkit/Actions.h"
 #include "toolkit/Scene.h"
@@ -7,8 +8,8 @@
 #include <QAction>
 
 // The detail side of the browser: the item's title and the "Show as Text" switch (also Ctrl+T)
-// over three pane containers, one per kind of pane. The segue identifiers name the item type (or
-// the shared key) each pane is registered for.
+// over three pane containers, one per kind of pane, and the item's attachments under them. The
+// segue identifiers name the item type (or the shared key) each pane is registered for.
 Scene detailScene() {
     using Form = Ui::DetailScene;
     using Controller = VaultItemDetailViewController;
@@ -26,6 +27,11 @@ Scene detailScene() {
             controller.setShowAsTextShortcut(shortcut);
             QObject::connect(shortcut, &QAction::triggered, &controller,
                              [&controller, shortcut] { controller.showAsTextAction(shortcut); });
+        })
+        // Under the panes: the item's attachments and "Save Attachment…".
+        .wire([](Controller& controller, Form& form) {
+            controller.setAttachmentsSection(new AttachmentsSection(
+                form.attachmentsBox, form.attachmentsList, form.saveAttachmentButton, &controller));
         })
         .embed("itemEmbed-webforms.WebForm", "WebForm", &Form::webforms_WebFormsContainerView)
         .embed("itemEmbed-unsupported", "Unsupported", &Form::unsupportedContainerView)

@@ -1,4 +1,5 @@
 #include "app/AuthViewController.h"
+#include "app/PasswordHintOffer.h"
 #include "toolkit/Actions.h"
 #include "toolkit/SceneBuilder.h"
 #include "ui_UnlockScene.h"
@@ -25,6 +26,11 @@ Scene unlockScene() {
             QObject::connect(form.passwordField, &QLineEdit::textEdited, &controller,
                              [&controller] { controller.clearUnlockFailure(); });
             connectAction(form.chooseVaultButton, controller, &AuthViewController::chooseVault);
+        })
+        // "Show Hint" under the field, and the hint it shows.
+        .wire([](AuthViewController& controller, Form& form) {
+            controller.setPasswordHintOffer(new PasswordHintOffer(
+                form.showHintButton, form.hintLabel, form.passwordField, &controller));
         })
         // The busy part: progress and Cancel (Escape) while the key is derived.
         .wire([](AuthViewController& controller, Form& form) {

@@ -2,6 +2,7 @@
 // ~/.dropbox/info.json records), the names of its rows, what it says when it finds nothing, and
 // "Open Other Vault…" with folders that are and are not vaults, through the real storyboard.
 #include "agilekeychain/Vault.h"
+#include "app/ApplicationMain.h"
 #include "app/MainViewController.h"
 #include "discovery/VaultFolderChooser.h"
 #include "discovery/VaultName.h"
@@ -214,7 +215,7 @@ TEST_F(Discovery, OpenOtherVaultRefusesWhatIsNoVaultBeforeRememberingIt) {
         {noKeys, QStringLiteral("“Empty.agilekeychain” is not a usable vault: it has no "
                                 "data/default/encryptionKeys.js.")},
         {wrongName, QStringLiteral("“Photos” is not a vault: a vault folder's name ends in "
-                                   ".agilekeychain.")},
+                                   ".agilekeychain or .opvault.")},
     };
     appear();
     for (const Case& each : cases) {
@@ -259,6 +260,69 @@ TEST(VaultName, NamesTheFolderOrWhereTheGenericOneLies) {
     for (const Case& each : cases) {
         EXPECT_EQ(VaultName::of(each.path, each.host, home), each.name) << each.path;
     }
+}
+
+TEST_F(Discovery, OpVaultsAreFoundInApps1PasswordAndAtTheTopOfEachDropboxFolder) {
+    const std::string business = home() + "/Dropbox (Acme)";
+    const auto opVault = [this](const std::string& path) {
+        makeDirectory(path + "/default");
+        std::ofstream(path + "/default/profile.js") << "var profile={};";
+        return path;
+    };
+    makeDirectory(home() + "/Dropbox/Apps/1Password/1Password.agilekeychain");
+    opVault(home() + "/Dropbox/Zeta.opvault");
+    opVault(home() + "/Dropbox/Apps/1Password/Family.opvault");
+    opVault(home() + "/Dropbox/Alpha.opvault");
+    opVault(business + "/Team.opvault");
+    // Not vaults: no profile, another suffix, deeper down.
+    makeDirectory(home() + "/Dropbox/Empty.opvault/default");
+    opVault(home() + "/Dropbox/Other.vault");
+    opVault(home() + "/Dropbox/Shared/Deep.opvault");
+    writeInfo(R"({"business": {"path": ")" + business + R"("}})");
+    appear();
+    EXPECT_EQ(rows(), (std::vector<std::string>{
+                          "Dropbox\n" + home() + "/Dropbox/Apps/1Password/1Password.agilekeychain",
+                          "Family\n" + home() + "/Dropbox/Apps/1Password/Family.opvault",
+                          "Alpha\n" + home() + "/Dropbox/Alpha.opvault",
+                          "Zeta\n" + home() + "/Dropbox/Zeta.opvault",
+                          "Team\n" + business + "/Team.opvault"}));
+    for (const auto& vault : m_controller->vaults()) {
+        EXPECT_EQ(vault->host(), Vault::Host::Dropbox);
+    }
+    EXPECT_EQ(m_controller->vaults()[1]->keyFileName(), "default/profile.js") << "an OPVault";
+}
+
+TEST_F(Discovery, OpenOtherVaultTakesAnOpVaultAndNamesWhatOneLacks) {
+    const std::string good = home() + "/Vaults/Family.opvault";
+    makeDirectory(good + "/default");
+    std::ofstream(good + "/default/profile.js") << "var profile={};";
+    const std::string empty = home() + "/Vaults/Empty.opvault";
+    makeDirectory(empty);
+    appear();
+    VaultFolderChooser::setDialog([empty](QWidget*) { return QString::fromStdString(empty); });
+    Alert::answerNextAlerts(1);
+    openOtherButton().click();
+    EXPECT_EQ(Alert::takeAnsweredTexts(),
+              QStringList{QStringLiteral(
+                  "“Empty.opvault” is not a usable vault: it has no default/profile.js.")});
+    EXPECT_EQ(m_root.vault(), nullptr);
+    VaultFolderChooser::setDialog([good](QWidget*) { return QString::fromStdString(good); });
+    openOtherButton().click();
+    ASSERT_NE(m_root.vault(), nullptr);
+    EXPECT_EQ(m_root.vault()->path(), good);
+    EXPECT_EQ(m_root.vault()->keyFileName(), "default/profile.js");
+    EXPECT_EQ(m_root.vault()->host(), Vault::Host::LocalFolder);
+
+    // `vorrel PATH` takes the same folders and refuses the same ones.
+    const QString program = QStringLiteral("vorrel");
+    EXPECT_EQ(ApplicationMain::vaultFolderFromArguments({program, QString::fromStdString(good)}),
+              good);
+    QString refusal;
+    EXPECT_EQ(ApplicationMain::vaultFolderFromArguments({program, QString::fromStdString(empty)},
+                                                        &refusal),
+              std::nullopt);
+    EXPECT_EQ(refusal, QStringLiteral(
+                           "“Empty.opvault” is not a usable vault: it has no default/profile.js."));
 }
 
 } // namespace

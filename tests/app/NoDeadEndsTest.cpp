@@ -267,7 +267,7 @@ TEST_F(NoDeadEnds, CommandLineOpensTheNamedVaultAndRefusesWhatIsNone) {
             {program, QString::fromStdString(m_environment.home().string() + "/Vaults")}, &refusal),
         std::nullopt);
     EXPECT_EQ(refusal, QStringLiteral("“Vaults” is not a vault: a vault folder's name ends in "
-                                      ".agilekeychain."));
+                                      ".agilekeychain or .opvault."));
 
     // The named vault wins over the remembered one, and is remembered in its place.
     const Window window = open(local);

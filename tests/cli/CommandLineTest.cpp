@@ -14,7 +14,7 @@ TEST(CommandLine, EachUsageErrorSaysItsFirstProblem) {
         const char* message;
     };
     const Case cases[] = {
-        {{}, "no command given (list, show, export or audit)"},
+        {{}, "no command given (list, show, export, audit or attachment)"},
         {{"list", "-vault", "x"}, "unknown option -vault"},
         {{"list", "-hh"}, "unknown option -hh"},
         {{"list", "-h=1"}, "unknown option -h=1"},
@@ -44,6 +44,15 @@ TEST(CommandLine, EachUsageErrorSaysItsFirstProblem) {
         {{"audit", "--breached"}, "--breached needs a value"},
         {{"show", "x", "--breached", "f"}, "--breached belongs to another command"},
         {{"audit", "--reveal"}, "--reveal belongs to another command"},
+        {{"attachment", "x", "--output", "f"},
+         "attachment takes the item's title or identifier and the attachment's name"},
+        {{"attachment", "x", "a", "b", "--output", "f"},
+         "attachment takes the item's title or identifier and the attachment's name"},
+        {{"attachment", "x", "a"}, "attachment needs --output FILE"},
+        {{"attachment", "x", "a", "--output", "f", "--reveal"},
+         "--reveal belongs to another command"},
+        {{"attachment", "x", "a", "--output", "f", "--format", "csv"},
+         "--format belongs to another command"},
     };
     for (const Case& tested : cases) {
         const auto line = CommandLine::parse(tested.arguments);

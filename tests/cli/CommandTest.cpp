@@ -94,7 +94,7 @@ TEST(CliCommands, EachFailureOfTheVaultHasItsOwnExitCode) {
         {{"--vault", (other.path() / "empty.agilekeychain").string(), "list"},
          typed,
          3,
-         "no agile-keychain vault"},
+         "is no vault (an agile keychain or an OPVault)"},
         {withVault(fixture, {"list"}), "wrong\n", 4, "Wrong password."},
         {withVault(fixture, {"show", "Travel card"}), std::string(clitest::password) + "x\n", 4,
          "Wrong password."},

@@ -1,10 +1,10 @@
 #include "cli/BitwardenJsonExporter.h"
 #include "cli/CsvExporter.h"
 #include "cli/KeePassXmlExporter.h"
-#include "cli/OutputFile.h"
 #include "content/ItemContent.h"
 #include "tests/cli/ExportReading.h"
 #include "tests/support/TempDir.h"
+#include "vault/OutputFile.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

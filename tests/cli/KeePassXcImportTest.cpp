@@ -2,10 +2,15 @@
 #include "tests/cli/CliVault.h"
 #include "tests/cli/ExportReading.h"
 #include "tests/cli/ShellRun.h"
+#include "tools/make-vault/OpVaultWriter.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
+#include <sstream>
+#include <sys/wait.h>
 
 // The keepass-xml export as KeePassXC reads it: keepassxc-cli imports it into a new database and
 // shows the entries back.
@@ -105,6 +110,54 @@ TEST(KeePassXcImport, TheXmlExportImportsAndEveryEntryReadsBack) {
     // The folder is a group, not an entry of its own.
     EXPECT_NE(listing.text.find("Work/\nWork/Northwind Mail\n"), std::string::npos) << listing.text;
     EXPECT_EQ(listing.text.find("\nWork\n"), std::string::npos) << "no folder item";
+}
+
+TEST(KeePassXcImport, AnOpVaultsAttachmentsArriveAsTheEntrysAttachments) {
+    ASSERT_EQ(std::system("command -v keepassxc-cli > /dev/null"), 0)
+        << "keepassxc-cli is missing: scripts/install-deps.sh installs keepassxc";
+    const testsupport::TempDir home;
+    const auto vault = home.path() / "Files.opvault";
+    // Bytes a text would not keep: NUL, CR LF and a lone CR in one, every ASCII code in the other.
+    std::string everyByte;
+    for (int value = 1; value < 128; ++value) {
+        everyByte += static_cast<char>(value);
+    }
+    const std::string lineEnds("a\0b\r\nc\rd", 8);
+    makevault::writeOpVault(vault,
+                            {{"password", clitest::password},
+                             {"iterations", 10},
+                             {"seed", 23},
+                             {"items",
+                              {{{"identifier", "A0000000000000000000000000000001"},
+                                {"title", "Files"},
+                                {"payload", {{"notesPlain", "n"}}},
+                                {"attachments",
+                                 {{{"name", "line ends.bin"}, {"contents", lineEnds}},
+                                  {{"name", "every byte.bin"}, {"contents", everyByte}}}}}}}});
+    const auto xml = home.path() / "export.xml";
+    const auto exported = clitest::run(
+        {"--vault", vault.string(), "export", "--format", "keepass-xml", "--output", xml.string()},
+        std::string(clitest::password) + "\n", home.path(), home.path());
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    const auto database = home.path() / "imported.kdbx";
+    const auto imported = clitest::shell(home.path(),
+                                         "keepassxc-cli import -p -t 100 '" + xml.string() + "' '" +
+                                             database.string() + "'",
+                                         "db-pass\ndb-pass\n");
+    ASSERT_EQ(imported.exitCode, 0) << imported.text;
+    for (const auto& [name, contents] : {std::pair{std::string("line ends.bin"), lineEnds},
+                                         std::pair{std::string("every byte.bin"), everyByte}}) {
+        const auto file = home.path() / ("out-" + name);
+        const auto saved = clitest::shell(home.path(),
+                                          "keepassxc-cli attachment-export '" + database.string() +
+                                              "' 'Files' '" + name + "' '" + file.string() + "'",
+                                          "db-pass\n");
+        ASSERT_EQ(saved.exitCode, 0) << saved.text;
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream read;
+        read << in.rdbuf();
+        EXPECT_EQ(read.str(), contents) << name;
+    }
 }
 
 } // namespace

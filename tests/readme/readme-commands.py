@@ -3,7 +3,8 @@
 
 Every line of a fenced shell block, and every inline code span with an option, that starts with
 `vorrel ` or `vorrel-cli ` is run by bash in a fresh home that holds the demo vault where Vorrel looks for it
-(and a copy at ~/elsewhere/1Password.agilekeychain, which an example names), with the built
+(and a copy at ~/elsewhere/1Password.agilekeychain, which an example names, beside the OPVault
+demo, demo-opvault.json next to DEMO_DESCRIPTION, at ~/elsewhere/Demo.opvault), with the built
 programs first on PATH and the demo's master password on standard input. Each must end with
 status 0. A command piped into xclip reaches a stand-in that reads its input, as the clipboard
 tool would; window commands other than --version and --help are left to the window checks.
@@ -65,6 +66,11 @@ try:
     os.makedirs(os.path.dirname(vault))
     subprocess.run([make_vault, description, vault], check=True, stdout=subprocess.DEVNULL)
     shutil.copytree(vault, os.path.join(home, "elsewhere/1Password.agilekeychain"))
+    # The OPVault demo beside it, for the commands on attachments (same master password).
+    subprocess.run([make_vault, "--format", "opvault",
+                    os.path.join(os.path.dirname(description), "demo-opvault.json"),
+                    os.path.join(home, "elsewhere/Demo.opvault")],
+                   check=True, stdout=subprocess.DEVNULL)
     environment = {
         "HOME": home,
         "XDG_CONFIG_HOME": os.path.join(home, ".config"),

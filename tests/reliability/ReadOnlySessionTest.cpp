@@ -168,11 +168,13 @@ TEST(ReadOnly, TheVaultsFilesAreOpenedForReadingOnly) {
             EXPECT_EQ(open.grantedFlags & O_ACCMODE, O_RDONLY) << open.path;
         }
     }
-    // Every file the session reads was seen: the key file on each unlock attempt, the index, and
-    // the item files (the missing one too, whose open fails).
+    // Every file the session reads was seen: the key file on each unlock attempt, the index, the
+    // item files (the missing one too, whose open fails) and the password hint, which the unlock
+    // scene looks for (missing here too).
     const std::set<std::string> expected = {main + "encryptionKeys.js", main + "contents.js",
                                             main + "LOGIN.1password",   main + "MAIL.1password",
-                                            main + "NOTE.1password",    main + "GONE.1password"};
+                                            main + "NOTE.1password",    main + "GONE.1password",
+                                            main + ".password.hint"};
     EXPECT_EQ(seen, expected);
 }
 

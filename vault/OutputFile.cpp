@@ -1,4 +1,4 @@
-#include "cli/OutputFile.h"
+#include "vault/OutputFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -84,7 +84,7 @@ std::expected<void, OutputFile::Error> OutputFile::write(const std::string& path
     const std::filesystem::path target(path);
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ".vorrel-cli-export-XXXXXX").string();
+    std::string temporary = (folder / ".vorrel-output-XXXXXX").string();
     // mkstemp creates the file exclusively, with mode 0600.
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {

@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-// Writes an export file that only its owner can read (mode 0600), never through a symbolic link,
-// never inside the vault folder, and never over an existing file unless told to: then it writes a
+// Writes a file of secrets out of a vault (an export, a saved attachment) that only its owner can
+// read (mode 0600), created exclusively (O_EXCL), never through a symbolic link, never inside the
+// vault folder, and never over an existing file unless told to: then it writes a
 // new file beside it and renames it over the old one, so that the old one is replaced whole.
 class OutputFile {
 public:
