@@ -1,6 +1,5 @@
 #include "tests/detail/DetailScenes.h"
 
-#include <QApplication>
 #include <QTest>
 
 Scene detailScene();
@@ -48,7 +47,6 @@ bool LoadedDetail::showActive() const {
     window->resize(520, 360);
     window->show();
     window->activateWindow();
-    QApplication::setActiveWindow(window);
     return QTest::qWaitForWindowActive(window);
 }
 

@@ -168,7 +168,7 @@ TEST_F(RevealPopover, FocusLossClosesIt) {
     ASSERT_NE(reveal(QStringLiteral("s3cret")), nullptr);
     QWidget other;
     other.show();
-    QApplication::setActiveWindow(&other);
+    other.activateWindow();
     EXPECT_TRUE(waitUntil([this] { return closed(); })) << "another window became active";
 }
 
