@@ -62,8 +62,9 @@ if(NOT Recommends MATCHES "(^|, )qt6-translations-l10n(,|$)")
     fail("Recommends does not name qt6-translations-l10n, Qt's own translations: '${Recommends}'")
 endif()
 # Qt Widgets for the window, OpenSSL's libcrypto and simdjson for the vault, the C library for
-# everything.
-foreach(package IN ITEMS libqt6widgets6 libssl3 libsimdjson14 libc6)
+# everything. Debian 13 renamed some (libssl3t64, libsimdjson25 for 12's libssl3, libsimdjson14):
+# patterns that match either.
+foreach(package IN ITEMS "libqt6widgets6(t64)?" "libssl3(t64)?" "libsimdjson[0-9]+" libc6)
     if(NOT Depends MATCHES "(^|, )${package}( |,|$)")
         fail("Depends does not name ${package}: '${Depends}'")
     endif()
