@@ -1,4 +1,5 @@
 #include "app/AuthViewController.h"
+#include "resources/scenes/Scenes.h"
 #include "toolkit/Actions.h"
 #include "toolkit/SceneBuilder.h"
 #include "ui_UnlockScene.h"
