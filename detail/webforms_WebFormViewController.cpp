@@ -201,7 +201,7 @@ void webforms_WebFormViewController::openWebsite() {
 }
 
 QUrl webforms_WebFormViewController::webAddressOf(const QString& address) {
-    const QUrl url(address);
+    QUrl url(address); // not const: it is moved out
     if (!url.scheme().isEmpty()) {
         return url;
     }
