@@ -76,12 +76,12 @@ fi
 root=${VORREL_CHROOT_DIR:-/var/cache/vorrel-ci/debian13}
 mirror=${VORREL_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 checkout=$(pwd)
-case "$(realpath -m "$root")/" in
-"$checkout"/*)
-    echo "debian13-chroot: $root lies inside the checkout; choose another VORREL_CHROOT_DIR" >&2
+# The folder is removed and made again: never /, the checkout, a folder inside it or one holding it.
+resolved=$(realpath -m "$root")
+if [[ $resolved == / || "$resolved/" == "$checkout"/* || "$checkout/" == "$resolved"/* ]]; then
+    echo "debian13-chroot: refusing $root as the chroot folder; choose another VORREL_CHROOT_DIR" >&2
     exit 2
-    ;;
-esac
+fi
 if (($# == 0)); then
     set -- scripts/test.sh
 fi
