@@ -45,9 +45,9 @@ void MaskedLineEdit::paintEvent(QPaintEvent* /*event*/) {
     const QFontMetrics metrics = fontMetrics();
     const int top = area.top() + (area.height() - metrics.height() + 1) / 2;
     const int baseline = top + metrics.ascent();
-    // displayText() is the mask (or, for a moment on some styles, the mask with the last
-    // character typed): only its length is used.
-    const auto length = static_cast<int>(displayText().size());
+    // The length only, from text(), which shares the field's own buffer: displayText() is no
+    // better, Qt 6.8 leaves a copy of the clear text on the stack while making it.
+    const auto length = static_cast<int>(text().size());
     if (length == 0) {
         m_scroll = 0;
         if (!placeholderText().isEmpty()) {

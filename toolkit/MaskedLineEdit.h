@@ -6,8 +6,8 @@ class QPaintEvent;
 
 // A password field that paints its mask itself. QLineEdit's own painting copies the clear text
 // into a temporary string on every repaint (Qt 6.8 builds text() + the preedit text there) and
-// frees it without wiping it; this field's painting reads only the length of what is shown and
-// the cursor and selection positions, so no repaint copies the secret. It is a QLineEdit in
+// frees it without wiping it; this field's painting reads only the length of the text and the
+// cursor and selection positions, so no repaint copies the secret. It is a QLineEdit in
 // Password echo mode in everything else (typing, editing keys, text()). Put it in a form as a
 // QLineEdit promoted to MaskedLineEdit.
 //
