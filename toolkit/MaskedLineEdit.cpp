@@ -45,8 +45,8 @@ void MaskedLineEdit::paintEvent(QPaintEvent* /*event*/) {
     const QFontMetrics metrics = fontMetrics();
     const int top = area.top() + (area.height() - metrics.height() + 1) / 2;
     const int baseline = top + metrics.ascent();
-    // The length only, from text(), which shares the field's own buffer: displayText() is no
-    // better, Qt 6.8 leaves a copy of the clear text on the stack while making it.
+    // The length only, from text(), which shares the field's own buffer (no character is
+    // copied).
     const auto length = static_cast<int>(text().size());
     if (length == 0) {
         m_scroll = 0;
