@@ -311,6 +311,11 @@ bool parseRows(std::string_view text, std::size_t allocated,
         text.remove_prefix(byteOrderMark.size());
         allocated -= byteOrderMark.size();
     }
+    // simdjson 3.12 and later skip a mark at the start themselves, older ones refuse it: a second
+    // mark is refused here so that every version reads the same texts.
+    if (text.starts_with(byteOrderMark)) {
+        return false;
+    }
     ondemand::parser parser;
     ondemand::document document;
     ondemand::array array;

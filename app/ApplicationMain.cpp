@@ -129,7 +129,7 @@ std::optional<std::string> ApplicationMain::vaultFolderFromArguments(const QStri
     if (positional.isEmpty() || positional.front().isEmpty()) {
         return std::nullopt;
     }
-    const std::string folder =
+    std::string folder = // not const: it is moved out
         QDir::cleanPath(QFileInfo(positional.front()).absoluteFilePath()).toStdString();
     if (const auto refused = VaultFolderChooser::refusal(folder)) {
         if (refusal != nullptr) {

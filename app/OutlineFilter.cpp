@@ -115,7 +115,8 @@ void OutlineFilter::apply(bool narrowing) {
         const auto field = [&](std::size_t index) {
             return all.sliced(texts.bounds[index], texts.bounds[index + 1] - texts.bounds[index]);
         };
-        return field(2 * position).contains(needle) || field(2 * position + 1).contains(needle);
+        const std::size_t first = 2 * std::size_t{position};
+        return field(first).contains(needle) || field(first + 1).contains(needle);
     };
     m_matches.resize(m_groups.size());
     m_shown.clear();

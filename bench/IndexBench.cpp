@@ -101,7 +101,7 @@ void simdjsonWalk(benchmark::State& state, bool freshParser) {
             state.ResumeTiming();
             parser.emplace();
         }
-        const auto bytes = walkRows(*parser, padded);
+        auto bytes = walkRows(*parser, padded); // not const: DoNotOptimize takes it by reference
         if (!bytes) {
             state.SkipWithError("simdjson refuses contents.js");
             break;

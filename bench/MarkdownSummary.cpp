@@ -24,6 +24,17 @@ struct Figure {
     std::string target;
 };
 
+// Whether the run ended in an error or was skipped. Google Benchmark 1.8 replaced the flag
+// error_occurred (all that 1.7 has, removed in 1.9) with the field `skipped`.
+template <typename AnyRun>
+bool failed(const AnyRun& run) {
+    if constexpr (requires { run.skipped; }) {
+        return run.skipped != decltype(run.skipped){}; // NotSkipped is the zero value
+    } else {
+        return run.error_occurred;
+    }
+}
+
 // Function-local statics, so that benchmark files may register from their static initialisers.
 std::vector<Ratio>& ratios() {
     static std::vector<Ratio> registered;
@@ -112,7 +123,7 @@ void MarkdownSummary::ReportRuns(const std::vector<Run>& runs) {
     });
     std::vector<const Run*> measured;
     for (const auto& run : runs) {
-        if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        if (run.run_type == Run::RT_Iteration && !failed(run)) {
             measured.push_back(&run);
         }
     }

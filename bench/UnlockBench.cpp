@@ -75,7 +75,9 @@ void authenticate(benchmark::State& state) {
             state.SkipWithError("Vault::authenticate failed");
             break;
         }
-        benchmark::DoNotOptimize(vault->encryptionKey());
+        // A pointer: DoNotOptimize of a const object is deprecated (Google Benchmark 1.9).
+        const auto* key = &vault->encryptionKey();
+        benchmark::DoNotOptimize(key);
     }
 }
 

@@ -7,6 +7,8 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 target_include_directories(vorrel_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(vorrel_options INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wnon-virtual-dtor
+    # A function defined without a declaration in a header belongs in an anonymous namespace.
+    -Wmissing-declarations
     $<$<BOOL:${VORREL_WERROR}>:-Werror>)
 target_compile_definitions(vorrel_options INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT)

@@ -47,7 +47,7 @@ bool ItemFieldRows::isWebAddress(const QUrl& url) {
 }
 
 QUrl ItemFieldRows::webAddressOf(const QString& address) {
-    const QUrl url(address);
+    QUrl url(address); // not const: it is moved out
     if (!url.scheme().isEmpty()) {
         return url;
     }

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <string_view>
 
+// libFuzzer's entry points, which every target defines (LLVMFuzzerInitialize where it has set-up).
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+
 // What the fuzz targets share: quiet standard output, a scratch folder in memory, and the input
 // as text or as a file.
 namespace fuzzsupport {

@@ -1,13 +1,10 @@
 #include "resources/MainStoryboard.h"
 
+#include "resources/scenes/Scenes.h"
 #include "toolkit/Scene.h"
 #include "toolkit/Storyboard.h"
 
 #include <QtGlobal>
-
-#define VORREL_SCENE(function) Scene function();
-#include "resources/scenes/SceneList.h"
-#undef VORREL_SCENE
 
 // Q_INIT_RESOURCE must be used outside any namespace; the resource lives in a static library, so
 // without it the linker would drop it.

@@ -25,7 +25,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
     -DVORREL_FUZZ=ON -DVORREL_SANITIZE=ON -DVORREL_WERROR=OFF \
     -DVORREL_BUILD_GUI=OFF -DVORREL_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --build "$build" -j "${VORREL_JOBS:-$(nproc)}" >/dev/null
 
 targets=()
 for corpus in fuzz/corpus/*/; do

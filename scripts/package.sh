@@ -9,8 +9,8 @@ scripts/install-deps.sh
 build=build/release
 out="$build/packages"
 cmake --preset release
-cmake --build --preset release -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -R '^packaging\.'
+cmake --build --preset release -j "${VORREL_JOBS:-$(nproc)}"
+ctest --preset release -R '^packaging\.'
 
 rm -f "$out"/*.deb
 (cd "$build" && cpack -G DEB -B "$(pwd)/packages") >"$build/cpack.log" 2>&1 || {

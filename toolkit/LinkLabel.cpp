@@ -35,6 +35,7 @@ void LinkLabel::keyPressEvent(QKeyEvent* event) {
 bool LinkLabel::focusNextPrevChild(bool next) {
     // Searching back from a link at position 0, QLabel finds that same link and keeps the focus.
     if (!next && hasSelectedText() && selectionStart() == 0) {
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): QLabel's own search is the one that fails
         return QFrame::focusNextPrevChild(false);
     }
     return QLabel::focusNextPrevChild(next);

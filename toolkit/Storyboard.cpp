@@ -4,6 +4,7 @@
 
 #include <utility>
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): its scenes are moved from
 Storyboard::Storyboard(std::string initialSceneName, std::vector<Scene> scenes)
     : m_initialSceneName(std::move(initialSceneName)) {
     for (auto& scene : scenes) {
@@ -46,6 +47,7 @@ std::unique_ptr<ViewController> Storyboard::instantiateInitialWindow() const {
 
 std::vector<std::string> Storyboard::wiringErrors() const {
     std::vector<std::string> errors;
+    errors.reserve(m_duplicateNames.size());
     for (const auto& name : m_duplicateNames) {
         errors.push_back("scene \"" + name + "\" is declared more than once");
     }

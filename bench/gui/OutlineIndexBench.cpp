@@ -132,7 +132,9 @@ void addItemsWithoutView(benchmark::State& state) {
             break;
         }
         outline->addItems(listed);
-        benchmark::DoNotOptimize(outline->items());
+        // A pointer: DoNotOptimize of a const object is deprecated (Google Benchmark 1.9).
+        const auto* items = &outline->items();
+        benchmark::DoNotOptimize(items);
     }
     state.counters["rows"] = static_cast<double>(rows(state));
 }

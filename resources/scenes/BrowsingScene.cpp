@@ -1,4 +1,5 @@
 #include "app/VaultViewController.h"
+#include "resources/scenes/Scenes.h"
 #include "toolkit/Actions.h"
 #include "toolkit/SceneBuilder.h"
 #include "ui_BrowsingScene.h"

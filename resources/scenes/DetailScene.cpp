@@ -1,5 +1,6 @@
 #include "detail/AttachmentsSection.h"
 #include "detail/VaultItemDetailViewController.h"
+#include "resources/scenes/Scenes.h"
 #include "toolkit/Actions.h"
 #include "toolkit/Scene.h"
 #include "toolkit/SceneBuilder.h"

@@ -1,4 +1,5 @@
 #include "app/VaultOutlineViewController.h"
+#include "resources/scenes/Scenes.h"
 #include "toolkit/OutlineView.h"
 #include "toolkit/SceneBuilder.h"
 #include "toolkit/SearchField.h"

@@ -1,4 +1,5 @@
 #include "detail/PopoverLabelViewController.h"
+#include "resources/scenes/Scenes.h"
 #include "toolkit/Scene.h"
 #include "toolkit/SceneBuilder.h"
 #include "ui_PopoverScene.h"

@@ -1,4 +1,5 @@
 #include "discovery/VaultSelectionViewController.h"
+#include "resources/scenes/Scenes.h"
 #include "toolkit/Actions.h"
 #include "toolkit/SceneBuilder.h"
 #include "toolkit/TableView.h"

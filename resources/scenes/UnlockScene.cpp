@@ -1,5 +1,6 @@
 #include "app/AuthViewController.h"
 #include "app/PasswordHintOffer.h"
+#include "resources/scenes/Scenes.h"
 #include "toolkit/Actions.h"
 #include "toolkit/SceneBuilder.h"
 #include "ui_UnlockScene.h"

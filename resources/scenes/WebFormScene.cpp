@@ -1,4 +1,5 @@
 #include "detail/webforms_WebFormViewController.h"
+#include "resources/scenes/Scenes.h"
 #include "toolkit/Actions.h"
 #include "toolkit/Scene.h"
 #include "toolkit/SceneBuilder.h"

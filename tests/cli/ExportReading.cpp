@@ -125,14 +125,14 @@ KeePassGroups readKeePassGroups(const std::string& xml) {
 }
 
 const KeePassEntry& entryTitled(const std::vector<KeePassEntry>& entries,
-                                const std::string& title) {
+                                std::string_view title) {
     for (const KeePassEntry& entry : entries) {
         const auto found = entry.strings.find("Title");
         if (found != entry.strings.end() && found->second.value == title) {
             return entry;
         }
     }
-    throw std::runtime_error("no entry titled " + title);
+    throw std::runtime_error("no entry titled " + std::string(title));
 }
 
 std::vector<std::vector<std::string>> readCsv(const std::string& text) {

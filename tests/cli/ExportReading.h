@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace clitest {
@@ -35,7 +36,7 @@ struct KeePassGroups {
     std::string recycleBinUuid;
 };
 KeePassGroups readKeePassGroups(const std::string& xml);
-const KeePassEntry& entryTitled(const std::vector<KeePassEntry>& entries, const std::string& title);
+const KeePassEntry& entryTitled(const std::vector<KeePassEntry>& entries, std::string_view title);
 
 // The rows after the header of an RFC 4180 file (quoted values, CR LF between records).
 std::vector<std::vector<std::string>> readCsv(const std::string& text);

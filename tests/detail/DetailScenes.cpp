@@ -50,7 +50,6 @@ bool LoadedDetail::showActive() const {
     window->resize(520, 360);
     window->show();
     window->activateWindow();
-    QApplication::setActiveWindow(window);
     return QTest::qWaitForWindowActive(window);
 }
 

@@ -134,20 +134,28 @@ QImage glyph(const QFont& font, QChar character) {
     return image;
 }
 
+// What matters is what the reader sees: every character as wide as any other, and the lookalikes
+// drawn differently. Not QFontInfo::fixedPitch: Qt 6.4 reports Noto Sans Mono (what fontconfig
+// picks for monospace once fonts-noto-mono is installed) as not fixed-pitch, although its glyphs
+// all have one advance.
 TEST(RevealPopoverFont, IsFixedWidthAndTellsLookalikesApart) {
     auto popover = loadScene<PopoverLabelViewController>("Popover");
     ASSERT_NE(popover, nullptr);
     ASSERT_NE(popover->label(), nullptr);
     const QFont font = popover->label()->font();
-    EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
+    const std::string family = QFontInfo(font).family().toStdString();
     const QFontMetrics metrics(font);
     const QString lookalikes = QStringLiteral("l1I|0O");
+    for (QChar one : QStringLiteral("iIl1WMm0O|.")) {
+        EXPECT_EQ(metrics.horizontalAdvance(one), metrics.horizontalAdvance(QLatin1Char('W')))
+            << QString(one).toStdString() << " in " << family;
+    }
     for (QChar one : lookalikes) {
-        EXPECT_EQ(metrics.horizontalAdvance(one), metrics.horizontalAdvance(QLatin1Char('W')));
         for (QChar other : lookalikes) {
             if (one != other) {
                 EXPECT_NE(glyph(font, one), glyph(font, other))
-                    << QString(one).toStdString() << " looks like " << QString(other).toStdString();
+                    << QString(one).toStdString() << " looks like " << QString(other).toStdString()
+                    << " in " << family;
             }
         }
     }
@@ -168,7 +176,7 @@ TEST_F(RevealPopover, FocusLossClosesIt) {
     ASSERT_NE(reveal(QStringLiteral("s3cret")), nullptr);
     QWidget other;
     other.show();
-    QApplication::setActiveWindow(&other);
+    other.activateWindow();
     EXPECT_TRUE(waitUntil([this] { return closed(); })) << "another window became active";
 }
 

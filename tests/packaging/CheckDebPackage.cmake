@@ -1,7 +1,8 @@
 # Packs the build tree with `cpack -G DEB` into a scratch directory and checks the package: its
 # control fields, that it holds the desktop files, the manual page and the Debian changelog under
-# /usr, that dpkg-shlibdeps named the libraries the binary links, and that lintian reports no
-# error and no warning. Arguments: BUILD_DIR, CPACK (the cpack program), OUT_DIR.
+# /usr, that dpkg-shlibdeps named the libraries the binary links, that the binaries are built
+# with Debian's hardening, and that lintian reports no error and no warning. Arguments:
+# BUILD_DIR, CPACK (the cpack program), OUT_DIR.
 cmake_minimum_required(VERSION 3.25)
 
 set(app_id io.github.vorrel.Vorrel)
@@ -63,9 +64,10 @@ if(NOT Recommends MATCHES "(^|, )qt6-translations-l10n(,|$)")
 endif()
 # Qt Widgets for the window, OpenSSL's libcrypto and simdjson for the vault, liboath for one-time
 # codes, libqrencode for their QR codes, libzxcvbn for password strength, the C library for
-# everything.
-foreach(package IN ITEMS libqt6widgets6 libssl3 libsimdjson14 liboath0 libqrencode4 libzxcvbn0
-                         libc6)
+# everything. Debian 13 renamed some (libssl3t64, libsimdjson25 for 12's libssl3, libsimdjson14):
+# patterns that match either.
+foreach(package IN ITEMS "libqt6widgets6(t64)?" "libssl3(t64)?" "libsimdjson[0-9]+" "liboath0(t64)?"
+                         "libqrencode4(t64)?" "libzxcvbn0(t64)?" libc6)
     if(NOT Depends MATCHES "(^|, )${package}( |,|$)")
         fail("Depends does not name ${package}: '${Depends}'")
     endif()
@@ -83,6 +85,39 @@ if(EXISTS ${changelog})
         fail("changelog.Debian.gz's newest entry is '${changelog_version}', the package ${Version}")
     endif()
 endif()
+
+# Debian's hardening, as hardening-check reads it: a position-independent executable, relocations
+# read-only after start (RELRO) and all bound then (BIND_NOW), the stack protector and fortified
+# C library calls in use (their checking variants among the imported symbols).
+find_program(readelf NAMES readelf REQUIRED)
+foreach(binary IN ITEMS usr/bin/vorrel usr/bin/vorrel-cli)
+    set(file ${unpacked}/${binary})
+    if(NOT EXISTS ${file})
+        continue()
+    endif()
+    execute_process(COMMAND ${readelf} --wide --file-header --program-headers --dynamic
+                            --dyn-syms ${file}
+                    RESULT_VARIABLE result OUTPUT_VARIABLE elf ERROR_VARIABLE elf)
+    if(NOT result EQUAL 0)
+        fail("readelf ${binary} failed: ${elf}")
+        continue()
+    endif()
+    if(NOT elf MATCHES "Type: +DYN " OR NOT elf MATCHES "\\(FLAGS_1\\)[^\n]* PIE")
+        fail("/${binary} is not a position-independent executable")
+    endif()
+    if(NOT elf MATCHES "\n +GNU_RELRO ")
+        fail("/${binary} has no RELRO segment")
+    endif()
+    if(NOT elf MATCHES "\\(FLAGS\\)[^\n]* BIND_NOW" AND NOT elf MATCHES "\\(FLAGS_1\\)[^\n]* NOW")
+        fail("/${binary} is not bound at start (no BIND_NOW)")
+    endif()
+    if(NOT elf MATCHES " __stack_chk_fail")
+        fail("/${binary} has no stack protector (__stack_chk_fail is not imported)")
+    endif()
+    if(NOT elf MATCHES " __[a-z0-9_]+_chk(@| |\n)")
+        fail("/${binary} calls no fortified function (no __*_chk is imported)")
+    endif()
+endforeach()
 
 # Lintian with the package's own overrides; an error or a warning fails (lintian's information
 # and pedantic tags do not). It warns on its standard error when it runs as root: not a tag.

@@ -1,7 +1,8 @@
 # Installs the build tree under the /usr prefix that the package uses, into a scratch DESTDIR,
 # and checks that it holds exactly the files a desktop needs, each where freedesktop.org looks.
 # Arguments: BUILD_DIR, STAGE (the scratch DESTDIR), WITH_BINARY (1 once the app target exists),
-# WITH_CLI (1 once the vorrel-cli target exists).
+# WITH_CLI (1 once the vorrel-cli target exists), APPSTREAM_OVERRIDES (appstreamcli's options for
+# the tags that cannot apply, possibly none).
 cmake_minimum_required(VERSION 3.25)
 
 set(app_id io.github.vorrel.Vorrel)
@@ -105,7 +106,8 @@ if(WITH_CLI AND EXISTS ${STAGE}/usr/bin/vorrel-cli)
 endif()
 
 # AppStream's view of the installed tree: the metainfo finds the desktop entry it launches.
-execute_process(COMMAND appstreamcli validate-tree --no-net ${STAGE} RESULT_VARIABLE result
+execute_process(COMMAND appstreamcli validate-tree --no-net ${APPSTREAM_OVERRIDES} ${STAGE}
+                RESULT_VARIABLE result
                 OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
     fail("appstreamcli validate-tree: ${output}")

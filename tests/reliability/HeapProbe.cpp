@@ -4,6 +4,7 @@
 extern "C" {
 std::size_t __sanitizer_get_current_allocated_bytes();
 int __lsan_do_recoverable_leak_check();
+const char* __lsan_default_suppressions(); // LeakSanitizer calls it, defined below
 
 // fontconfig keeps parts of its configuration where LeakSanitizer cannot follow the pointers
 // (they show as a few hundred bytes "leaked" once the first font was matched, however many

@@ -9,6 +9,7 @@
 #include "app/MainViewController.h"
 #include "tests/reliability/AppSession.h"
 #include "tests/reliability/SessionHome.h"
+#include "toolkit/MaskedLineEdit.h"
 #include "toolkit/SecretText.h"
 
 #include <array>
@@ -16,8 +17,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include <QLineEdit>
 #include <QProcess>
@@ -157,6 +160,37 @@ TEST(MemoryScan, NeitherPasswordNorKeyStayInMemory) {
     expectAbsent(afterUnlock, "after the unlock");
     expectAbsent(afterItems, "after showing the items");
     expectAbsent(passwordAfterLock, "after the lock");
+}
+
+// Painting the master password field copies nothing of what was typed: once the field is
+// cleared, as the unlock scene clears it, no memory of the process holds the password, freed
+// memory included. (Qt 6.8's own QLineEdit painting builds the clear text anew on every repaint
+// and frees it unwiped.)
+TEST(MemoryScan, APaintedPasswordFieldKeepsNoCopyOnceCleared) {
+    MaskedLineEdit field;
+    field.resize(400, field.sizeHint().height());
+    {
+        QString typed(static_cast<qsizetype>(maskedPassword.size()), Qt::Uninitialized);
+        for (std::size_t i = 0; i < maskedPassword.size(); ++i) {
+            typed[static_cast<qsizetype>(i)] = QChar(maskedPassword[i] ^ MaskedSecret::mask);
+        }
+        QTest::keyClicks(&field, typed);
+        SecretText::wipe(typed);
+    }
+    for (int repaint = 0; repaint < 3; ++repaint) {
+        field.setCursorPosition(repaint);
+        ASSERT_FALSE(field.grab().isNull());
+    }
+    SecretText::clear(&field);
+    MemoryScanResult scan =
+        scanWritableMemory({passwordSecret().asciiToUtf16(), passwordTail().asciiToUtf16()});
+    // The heap only, where what painting frees lies. The main thread's stack sometimes still
+    // holds a piece of the password at places that the typing and the scan's own frames reuse
+    // at random (seen on Qt 6.8 under AddressSanitizer); the session test scans it at its points.
+    std::erase_if(scan.findings, [](const MemoryFinding& finding) {
+        return finding.mapping.find("[stack]") != std::string::npos;
+    });
+    expectAbsent(scan, "after painting and clearing the field");
 }
 
 } // namespace

@@ -16,6 +16,12 @@ int __real_open64(const char* path, int flags, ...);
 int __real_openat(int directory, const char* path, int flags, ...);
 int __real_vorrel_openat2(int directory, const char* path, const struct open_how* how,
                           std::size_t size);
+// The wrappers the linker puts in their place (--wrap), defined below.
+int __wrap_open(const char* path, int flags, ...);
+int __wrap_open64(const char* path, int flags, ...);
+int __wrap_openat(int directory, const char* path, int flags, ...);
+int __wrap_vorrel_openat2(int directory, const char* path, const struct open_how* how,
+                          std::size_t size);
 }
 
 namespace reliability {
