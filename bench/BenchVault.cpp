@@ -213,9 +213,8 @@ std::string BenchVault::contentsPath() const {
 
 const BenchVault& BenchVault::withIterations(std::uint32_t iterations) {
     static std::map<std::uint64_t, std::unique_ptr<BenchVault>> vaults;
-    return shared(vaults, iterations, [iterations] {
-        return nlohmann::json{{"iterations", iterations}};
-    });
+    return shared(vaults, iterations,
+                  [iterations] { return nlohmann::json{{"iterations", iterations}}; });
 }
 
 const BenchVault& BenchVault::withIndexRows(std::size_t rows) {

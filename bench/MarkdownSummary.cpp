@@ -26,8 +26,7 @@ struct Figure {
 
 // Whether the run ended in an error or was skipped. Google Benchmark 1.8 replaced the flag
 // error_occurred (all that 1.7 has, removed in 1.9) with the field `skipped`.
-template <typename AnyRun>
-bool failed(const AnyRun& run) {
+template <typename AnyRun> bool failed(const AnyRun& run) {
     if constexpr (requires { run.skipped; }) {
         return run.skipped != decltype(run.skipped){}; // NotSkipped is the zero value
     } else {

@@ -105,7 +105,7 @@ ExitCode Program::run() {
         m_line.command == CommandLine::Command::Attachment) {
         // Refused outputs are refused before the password is asked for.
         if (!m_line.force && !toStandardOutput()) {
-            struct stat existing {};
+            struct stat existing{};
             if (::lstat(m_line.output->c_str(), &existing) == 0) {
                 return fail(ExitCode::OutputRefused,
                             *m_line.output + " exists; give --force to replace it");

@@ -148,14 +148,23 @@ void appendEntry(std::string& xml, const std::string& indent, const ExportRecord
     appendStrings(xml, indent + "\t", record, record.password);
     std::size_t binaryNumber = binaries.of(record);
     for (const ExportRecord::Attachment& attachment : record.attachments) {
-        xml += indent + "\t<Binary>\n" + indent + "\t\t<Key>" +
-               KeePassXmlExporter::escaped(attachment.name) + "</Key>\n" + indent +
-               "\t\t<Value Ref=\"" + std::to_string(binaryNumber++) + "\"/>\n" + indent +
-               "\t</Binary>\n";
+        xml += indent;
+        xml += "\t<Binary>\n";
+        xml += indent;
+        xml += "\t\t<Key>";
+        xml += KeePassXmlExporter::escaped(attachment.name);
+        xml += "</Key>\n";
+        xml += indent;
+        xml += "\t\t<Value Ref=\"";
+        xml += std::to_string(binaryNumber++);
+        xml += "\"/>\n";
+        xml += indent;
+        xml += "\t</Binary>\n";
     }
     if (!record.passwordHistory.empty()) {
         // KeePass keeps the oldest version first; one whose time is unknown counts as oldest.
         std::vector<const ExportRecord::OldPassword*> history;
+        history.reserve(record.passwordHistory.size());
         for (const ExportRecord::OldPassword& old : record.passwordHistory) {
             history.push_back(&old);
         }
@@ -163,9 +172,17 @@ void appendEntry(std::string& xml, const std::string& indent, const ExportRecord
         const std::string inner = indent + "\t\t\t";
         xml += indent + "\t<History>\n";
         for (const ExportRecord::OldPassword* old : history) {
-            xml += indent + "\t\t<Entry>\n" + inner + "<UUID>" + uuid + "</UUID>\n";
+            xml += indent;
+            xml += "\t\t<Entry>\n";
+            xml += inner;
+            xml += "<UUID>";
+            xml += uuid;
+            xml += "</UUID>\n";
             if (!tags.empty()) {
-                xml += inner + "<Tags>" + tags + "</Tags>\n";
+                xml += inner;
+                xml += "<Tags>";
+                xml += tags;
+                xml += "</Tags>\n";
             }
             appendTimes(xml, inner, record.createdAt, old->time > 0 ? old->time : record.createdAt);
             appendStrings(xml, inner, record, old->password);

@@ -23,7 +23,7 @@ constexpr std::size_t signalCount = std::size(endingSignals);
 int g_terminalFd = -1;
 termios g_savedTerminal{};
 termios g_silentTerminal{};
-struct sigaction g_action {};
+struct sigaction g_action{};
 
 void onSignal(int signalNumber) {
     const int savedErrno = errno;
@@ -39,7 +39,7 @@ void onSignal(int signalNumber) {
     // Nothing half typed is left for the shell to read either.
     tcsetattr(g_terminalFd, TCSAFLUSH, &g_savedTerminal);
     // The default action, now: the process ends, or stops until it is continued.
-    struct sigaction byDefault {};
+    struct sigaction byDefault{};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
     sigaction(signalNumber, &byDefault, nullptr);
@@ -122,8 +122,8 @@ std::optional<std::string> PasswordReader::read(int inputFd, int promptFd) {
         sigaddset(&g_action.sa_mask, signalNumber);
     }
     sigaddset(&g_action.sa_mask, SIGCONT);
-    struct sigaction previous[signalCount] {};
-    struct sigaction previousContinue {};
+    struct sigaction previous[signalCount]{};
+    struct sigaction previousContinue{};
     for (std::size_t index = 0; index < signalCount; ++index) {
         sigaction(endingSignals[index], &g_action, &previous[index]);
     }

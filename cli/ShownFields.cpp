@@ -29,7 +29,7 @@ std::string shownValue(ItemField& field) {
     if (territory == QLocale::AnyTerritory) {
         return std::move(field.value);
     }
-    const std::string name = QLocale::territoryToString(territory).toStdString();
+    std::string name = QLocale::territoryToString(territory).toStdString();
     std::string value = std::move(field.value);
     if (value == field.code) {
         return name;

@@ -144,7 +144,7 @@ BreachedPasswordFile::open(const std::string& path) {
     if (state->fd < 0) {
         return std::unexpected(Error::CannotOpen);
     }
-    struct stat status {};
+    struct stat status{};
     if (::fstat(state->fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::unexpected(Error::NotARegularFile);
     }

@@ -97,7 +97,7 @@ std::optional<std::string> timestampDate(const nlohmann::json& value) {
     if (!seconds || std::fabs(*seconds) > maxDateSeconds) {
         return std::nullopt;
     }
-    const auto time = static_cast<std::time_t>(*seconds) + 12 * 60 * 60;
+    const auto time = static_cast<std::time_t>(*seconds) + std::time_t{12} * 60 * 60;
     std::tm utc{};
     if (gmtime_r(&time, &utc) == nullptr) {
         return std::nullopt;
@@ -684,6 +684,7 @@ void ItemContent::wipe() {
 
 std::vector<ItemField> passwordHistoryFields(const ItemContent& content) {
     std::vector<const ItemContent::OldPassword*> ordered;
+    ordered.reserve(content.passwordHistory.size());
     for (const ItemContent::OldPassword& old : content.passwordHistory) {
         ordered.push_back(&old);
     }

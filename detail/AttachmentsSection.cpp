@@ -157,7 +157,7 @@ void AttachmentsSection::saveSelected() {
     }
     // The dialog asked before an existing file is chosen; it is replaced whole, never written
     // through.
-    struct stat existing {};
+    struct stat existing{};
     const bool replace = ::lstat(file.c_str(), &existing) == 0;
     const auto written = OutputFile::write(
         file, std::string_view(reinterpret_cast<const char*>(contents->data()), contents->size()),

@@ -92,14 +92,14 @@ QString ItemFieldRows::shownLabel(const ItemField& field) {
 }
 
 QString ItemFieldRows::shownValue(const ItemField& field) {
-    const QString value = QString::fromStdString(field.value);
+    QString value = QString::fromStdString(field.value); // not const: it is moved out
     if (field.code.empty()) {
         return value;
     }
     if (field.kind == ItemField::Kind::Menu) {
         return QCoreApplication::translate("MenuChoice", field.value.c_str());
     }
-    const QString name = territoryName(field.code);
+    QString name = territoryName(field.code); // not const: it is moved out
     if (name.isEmpty()) {
         return value;
     }

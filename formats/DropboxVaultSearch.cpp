@@ -19,14 +19,21 @@ std::vector<std::string> recognisedIn(const std::string& directory) {
     for (const auto end = std::filesystem::directory_iterator(); !error && entries != end;
          entries.increment(error)) {
         const std::string name = entries->path().filename().string();
-        if (name.ends_with(format.folderSuffix()) && format.recognises(directory + "/" + name)) {
+        std::string path = directory;
+        path += '/';
+        path += name;
+        if (name.ends_with(format.folderSuffix()) && format.recognises(path)) {
             names.push_back(name);
         }
     }
     std::ranges::sort(names);
     std::vector<std::string> paths;
+    paths.reserve(names.size());
     for (const std::string& name : names) {
-        paths.push_back(directory + "/" + name);
+        std::string path = directory;
+        path += '/';
+        path += name;
+        paths.push_back(std::move(path));
     }
     return paths;
 }

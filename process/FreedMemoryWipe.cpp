@@ -43,11 +43,13 @@ bool FreedMemoryWipe::isActive() {
 #else
 
 // glibc's own allocator, under the names it exports for code that wraps it.
+// NOLINTBEGIN(bugprone-reserved-identifier): glibc's names, not ours.
 extern "C" {
 void* __libc_malloc(std::size_t size) noexcept;
 void __libc_free(void* block) noexcept;
 void* __libc_realloc(void* block, std::size_t size) noexcept;
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 
@@ -74,9 +76,11 @@ void wipe(void* block, std::size_t size) noexcept {
         const std::uintptr_t end = begin + size;
         const std::uintptr_t firstPage = (begin + pageSize - 1) & ~(pageSize - 1);
         const std::uintptr_t lastPage = end & ~(pageSize - 1);
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): page addresses computed from the block's.
         if (firstPage < lastPage && ::madvise(reinterpret_cast<void*>(firstPage),
                                               lastPage - firstPage, MADV_DONTNEED) == 0) {
             explicit_bzero(block, firstPage - begin);
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): as above.
             explicit_bzero(reinterpret_cast<void*>(lastPage), end - lastPage);
             return;
         }

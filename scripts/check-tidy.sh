@@ -23,7 +23,7 @@ if [[ ! -f "$build/compile_commands.json" ]]; then
 fi
 
 listing=$(git ls-files -co --exclude-standard -- \
-    'vault/*.cpp' 'content/*.cpp' 'toolkit/*.cpp' 'detail/*.cpp' 'discovery/*.cpp' 'app/*.cpp' \
+    'vault/*.cpp' 'agilekeychain/*.cpp' 'opvault/*.cpp' 'formats/*.cpp' 'process/*.cpp' 'content/*.cpp' 'toolkit/*.cpp' 'detail/*.cpp' 'discovery/*.cpp' 'app/*.cpp' \
     'resources/*.cpp' 'main/*.cpp' 'cli/*.cpp')
 if [[ -z $listing ]]; then
     echo "check-tidy: git lists no C++ file" >&2

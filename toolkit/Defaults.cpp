@@ -53,7 +53,7 @@ template <class Integer> std::optional<int> inIntRange(Integer value) {
 // Absent (made on the first write) or a regular file, links followed.
 bool mayOpen(const QString& fileName) {
     const QByteArray path = QFile::encodeName(fileName);
-    struct stat status {};
+    struct stat status{};
     if (::stat(path.constData(), &status) != 0) {
         return errno == ENOENT;
     }

@@ -57,7 +57,8 @@ void MaskedLineEdit::paintEvent(QPaintEvent* /*event*/) {
         }
     }
 
-    const auto mask = QChar(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &panel, this));
+    const auto mask =
+        QChar(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &panel, this));
     const int advance = metrics.horizontalAdvance(mask);
     const int cursorX = cursorPosition() * advance;
     const int left = area.left() - scrolledFor(cursorX, length * advance, area.width() - 1);

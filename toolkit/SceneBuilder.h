@@ -41,7 +41,7 @@
 // Widgets of the form are named by a pointer to a member of the form (&Form::okButton) or by any
 // callable taking Form& and returning a pointer to a widget.
 template <class Controller, class Form>
-requires std::derived_from<Controller, ViewController> && std::default_initializable<Form>
+    requires std::derived_from<Controller, ViewController> && std::default_initializable<Form>
 class SceneBuilder {
 public:
     explicit SceneBuilder(std::string name) : m_name(std::move(name)) {}

@@ -158,7 +158,7 @@ long readInParallel(int file, char* buffer, std::size_t size) {
 std::expected<std::string, FileReader::ReadError>
 readDescriptor(const FileDescriptor& file, std::size_t maxSize, std::size_t padding) {
     using ReadError = FileReader::ReadError;
-    struct stat status {};
+    struct stat status{};
     if (::fstat(file.get(), &status) != 0) {
         return std::unexpected(ReadError::ReadFailed);
     }

@@ -64,7 +64,7 @@ std::expected<void, OutputFile::Error> OutputFile::write(const std::string& path
     if (isInside(path, vaultFolder)) {
         return std::unexpected(Error::InsideVault);
     }
-    struct stat existing {};
+    struct stat existing{};
     const bool exists = ::lstat(path.c_str(), &existing) == 0;
     if (!replace) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,

@@ -11,6 +11,7 @@ void prefault(void* from, std::size_t bytes) {
     const auto last = (start + bytes) & ~(kPage - 1);
     if (first < last) {
         // A kernel without it refuses with EINVAL; the pages then fault as before.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): page addresses computed from the range's.
         ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
     }
 #else

@@ -1,4 +1,5 @@
 #include "app/HealthReportViewController.h"
+#include "resources/scenes/Scenes.h"
 #include "toolkit/SceneBuilder.h"
 #include "ui_HealthReportScene.h"
 

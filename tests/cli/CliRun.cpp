@@ -152,7 +152,7 @@ TerminalResult runOnTerminal(const std::vector<std::string>& arguments, const st
 }
 
 unsigned modeOf(const std::filesystem::path& path) {
-    struct stat status {};
+    struct stat status{};
     if (::lstat(path.c_str(), &status) != 0) {
         return 0;
     }

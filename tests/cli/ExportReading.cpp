@@ -124,8 +124,7 @@ KeePassGroups readKeePassGroups(const std::string& xml) {
     return found;
 }
 
-const KeePassEntry& entryTitled(const std::vector<KeePassEntry>& entries,
-                                std::string_view title) {
+const KeePassEntry& entryTitled(const std::vector<KeePassEntry>& entries, std::string_view title) {
     for (const KeePassEntry& entry : entries) {
         const auto found = entry.strings.find("Title");
         if (found != entry.strings.end() && found->second.value == title) {

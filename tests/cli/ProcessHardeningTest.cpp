@@ -75,7 +75,7 @@ TEST(CliProcessHardening, NoCoreFileAndNotDumpableWhileAskingForThePassword) {
     const std::string status = slurp(proc + "/status");
     EXPECT_NE(status.find("\nUid:\t" + std::to_string(runningAs) + "\t"), std::string::npos)
         << status;
-    struct stat owner {};
+    struct stat owner{};
     ASSERT_EQ(::stat((proc + "/status").c_str(), &owner), 0);
     EXPECT_EQ(owner.st_uid, 0U) << "the program's /proc files are its own user's: dumpable";
 

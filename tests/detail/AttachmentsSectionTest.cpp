@@ -154,7 +154,7 @@ TEST_F(Attachments, SavingWritesTheBytesForTheOwnerAloneAndReplacesOnlyARegularF
     const auto file = m_directory.path() / "notes.txt";
     EXPECT_TRUE(saveRow(0, file).isEmpty());
     EXPECT_EQ(readFile(file), std::string("hello\0world", 11));
-    struct stat status {};
+    struct stat status{};
     ASSERT_EQ(::stat(file.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600U);
 

@@ -238,7 +238,7 @@ TEST_F(FieldsPane, AFolderListsTheItemsFiledInIt) {
     QStringList followed;
     QObject::connect(scene.detail, &VaultItemDetailViewController::itemLinkActivated, scene.detail,
                      [&followed](const QString& id) { followed.append(id); });
-    emit rows()->itemLinkLabels()[2]->linkActivated(QStringLiteral("item"));
+    emit rows() -> itemLinkLabels()[2]->linkActivated(QStringLiteral("item"));
     EXPECT_EQ(followed, QStringList{QStringLiteral("A")}) << "relayed by the container";
 
     // Inside another folder, a folder's pane names its path.

@@ -287,10 +287,7 @@ std::vector<HostileCase> hostileCases() {
          .expected = {"damaged FileDamaged folders.js", "item A", "attachment N n.txt data",
                       "item B"}},
         {.name = "BandFileWithoutItsWrapper",
-         .describe =
-             [](json& d) {
-                 d["bandsRaw"] = {{"C", "{\"x\":1}"}, {"D", "ld({});"}};
-             },
+         .describe = [](json& d) { d["bandsRaw"] = {{"C", "{\"x\":1}"}, {"D", "ld({});"}}; },
          .expected = {"damaged FileDamaged band_C.js", "item A in F", "attachment N n.txt data",
                       "item B"}},
         {.name = "AttachmentCutToItsHeader",
@@ -322,52 +319,32 @@ std::vector<HostileCase> hostileCases() {
          .expected = {"item A in F", "damaged AttachmentDamaged N", "item B"}},
         {.name = "AttachmentNamingAnotherItem",
          .describe =
-             [](json& d) {
-                 item(d, 1)["attachments"][0]["metadata"] = {{"itemUUID", kItemB}};
-             },
+             [](json& d) { item(d, 1)["attachments"][0]["metadata"] = {{"itemUUID", kItemB}}; },
          .expected = {"item A in F", "damaged AttachmentDamaged N", "item B"}},
         {.name = "ItemInTwoBandFiles",
          .damage = [](const OpVaultFolder& f) { f.write("band_C.js", f.read("band_A.js")); },
          .expected = {"damaged ItemDamaged A", "item A in F", "attachment N n.txt data", "item B"}},
         // Huge and impossible counts, values of the wrong type.
         {.name = "HugeIterationCount",
-         .describe =
-             [](json& d) {
-                 d["profile"] = {{"iterations", 1099511627776}};
-             },
+         .describe = [](json& d) { d["profile"] = {{"iterations", 1099511627776}}; },
          .expected = {"open ProfileDamaged"}},
         {.name = "NoIterations",
-         .describe =
-             [](json& d) {
-                 d["profile"] = {{"iterations", 0}};
-             },
+         .describe = [](json& d) { d["profile"] = {{"iterations", 0}}; },
          .expected = {"open ProfileDamaged"}},
         {.name = "IterationsAsText",
-         .describe =
-             [](json& d) {
-                 d["profile"] = {{"iterations", "5"}};
-             },
+         .describe = [](json& d) { d["profile"] = {{"iterations", "5"}}; },
          .expected = {"open ProfileDamaged"}},
         {.name = "ShortSalt",
-         .describe =
-             [](json& d) {
-                 d["profile"] = {{"salt", "AAAA"}};
-             },
+         .describe = [](json& d) { d["profile"] = {{"salt", "AAAA"}}; },
          .expected = {"open ProfileDamaged"}},
         {.name = "NullHintIsNoHint",
          .describe = [](json& d) { d["passwordHint"] = nullptr; },
          .expected = kClean},
         {.name = "ItemMemberOfAnUncoveredType",
-         .describe =
-             [](json& d) {
-                 item(d, 1)["members"] = {{"extra", {{"a", 1}}}};
-             },
+         .describe = [](json& d) { item(d, 1)["members"] = {{"extra", {{"a", 1}}}}; },
          .expected = {"damaged ItemDamaged A", "item B"}},
         {.name = "ItemTrashedAsText",
-         .describe =
-             [](json& d) {
-                 item(d, 2)["members"] = {{"trashed", "yes"}};
-             },
+         .describe = [](json& d) { item(d, 2)["members"] = {{"trashed", "yes"}}; },
          .expected = {"damaged ItemDamaged B", "item A in F", "attachment N n.txt data"}},
         {.name = "ItemIdentifierNotUpperCaseHex",
          .describe = [](json& d) { item(d, 2)["identifier"] = "b0000000000000000000000000000001"; },

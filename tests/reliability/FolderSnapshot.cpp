@@ -39,7 +39,7 @@ std::string contentsOf(const std::filesystem::path& path, const struct stat& sta
 
 FolderSnapshot::FolderSnapshot(const std::filesystem::path& folder) {
     const auto add = [this, &folder](const std::filesystem::path& path) {
-        struct stat status {};
+        struct stat status{};
         if (::lstat(path.c_str(), &status) != 0) {
             throw std::runtime_error("cannot stat " + path.string());
         }

@@ -229,7 +229,7 @@ TEST_F(OpVaultSession, AnItemsAttachmentsAreListedSavedAndGoneWithTheLock) {
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_EQ(suggested, QString::fromStdString((home.path() / "recovery-codes.txt").string()));
     EXPECT_EQ(readFile(saved), "1111-2222\n3333-4444\n");
-    struct stat status {};
+    struct stat status{};
     ASSERT_EQ(::stat(saved.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600U);
 

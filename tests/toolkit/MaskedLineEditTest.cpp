@@ -37,17 +37,25 @@ TEST(MaskedLineEdit, PaintsTheLengthNeverTheCharacters) {
         bool same;
     };
     const Case cases[] = {
-        {"other characters, same length", {QStringLiteral("hunter2")}, {QStringLiteral("Xy!9 ~q")},
+        {"other characters, same length",
+         {QStringLiteral("hunter2")},
+         {QStringLiteral("Xy!9 ~q")},
          true},
-        {"wide and narrow characters", {QStringLiteral("WWWWWW")}, {QStringLiteral("iiiiii")}, true},
+        {"wide and narrow characters",
+         {QStringLiteral("WWWWWW")},
+         {QStringLiteral("iiiiii")},
+         true},
         {"one character more", {QStringLiteral("hunter2")}, {QStringLiteral("hunter22")}, false},
         {"empty shows the placeholder", {QString()}, {QStringLiteral("a")}, false},
-        {"the same selection", {QStringLiteral("abcdef"), -1, 1, 3},
-         {QStringLiteral("uvwxyz"), -1, 1, 3}, true},
-        {"another selection", {QStringLiteral("abcdef"), -1, 1, 3},
-         {QStringLiteral("abcdef"), -1, 2, 3}, false},
-        {"longer than the field, other characters", {QString(80, u'a')}, {QString(80, u'M')},
+        {"the same selection",
+         {QStringLiteral("abcdef"), -1, 1, 3},
+         {QStringLiteral("uvwxyz"), -1, 1, 3},
          true},
+        {"another selection",
+         {QStringLiteral("abcdef"), -1, 1, 3},
+         {QStringLiteral("abcdef"), -1, 2, 3},
+         false},
+        {"longer than the field, other characters", {QString(80, u'a')}, {QString(80, u'M')}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rendering(c.first) == rendering(c.second), c.same) << c.what;

@@ -50,7 +50,9 @@ TEST(AgileKeychainHint, TheHintFileReadsWithoutItsLineBreakAndNoneWhenEmptyOrMis
 TEST(AgileKeychainHint, ALinkOrAFolderInPlaceOfTheHintIsNotFollowed) {
     const testsupport::TestVault vault(kDescription);
     const auto outside = vault.mainDirectory().parent_path().parent_path().parent_path() / "hint";
-    { std::ofstream(outside) << "from outside"; }
+    {
+        std::ofstream(outside) << "from outside";
+    }
     std::filesystem::create_symlink(outside, vault.mainDirectory() / ".password.hint");
     EXPECT_EQ(hintOf(vault), std::nullopt);
     std::filesystem::remove(vault.mainDirectory() / ".password.hint");
