@@ -121,6 +121,7 @@ signals:
 private:
     void showUnlockedVault();
     void showVaultIdentity();
+    void reselectLockedSelection();
 
     QPointer<QWidget> m_authContainerView;
     QPointer<AuthViewController> m_authViewController;
@@ -135,4 +136,8 @@ private:
     QPointer<QAction> m_preferencesAction;
     QPointer<QAction> m_openOtherVaultAction;
     QPointer<VaultViewController> m_vaultViewController;
+    // The item selected when the vault was locked, and that vault's folder: unlocking the same
+    // vault selects it again.
+    std::string m_lockedSelection;
+    std::string m_lockedSelectionVault;
 };

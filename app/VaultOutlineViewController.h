@@ -116,8 +116,13 @@ public:
     QString outlineViewToolTipForItem(OutlineView& outlineView, void* item) override;
     bool outlineViewIsItemDimmed(OutlineView& outlineView, void* item) override;
     // The outline's delegate: an item row's selection goes to the browser; a category row's, or
-    // a cleared selection, does nothing.
+    // a cleared selection, empties the detail side (nothing stays shown that is not selected).
     virtual void outlineViewSelectionDidChange();
+
+    // The identifier of the item row selected, empty when none is.
+    std::string selectedItemIdentifier() const;
+    // Selects the row of the item with `identifier`, as the user would; false when no row shows it.
+    bool selectItemWithIdentifier(std::string_view identifier);
 
     // The type whose category the outline leaves out.
     static constexpr std::string_view tombstoneType = ::tombstoneType;
@@ -145,4 +150,7 @@ private:
     std::vector<Category*> m_categories;
     std::unordered_set<const void*> m_categoryItems;
     ItemTypeAppearance m_appearance;
+    // While the search reloads the rows: the selection it clears and sets again is no choice of
+    // the user's.
+    bool m_keepingSelection = false;
 };

@@ -68,6 +68,13 @@ void VaultViewController::didSelectVaultItem(std::shared_ptr<ListedItem> item) {
     }
 }
 
+void VaultViewController::didDeselectVaultItem() {
+    dismissPresentedControllers();
+    if (m_vaultItemDetailViewController) {
+        m_vaultItemDetailViewController->clearItem();
+    }
+}
+
 void VaultViewController::prepareForSegue(const Segue& segue, QObject* /*sender*/) {
     SegueLog::write(segue);
     if (!segue.identifier()) {

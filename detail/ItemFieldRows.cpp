@@ -1,6 +1,7 @@
 #include "detail/ItemFieldRows.h"
 
 #include "detail/SelectionCopyFilter.h"
+#include "detail/WrapAnywhere.h"
 #include "toolkit/LinkLabel.h"
 
 #include <QFont>
@@ -9,7 +10,16 @@
 
 namespace {
 
-enum Column { CaptionColumn, ValueColumn, CopyColumn, RevealColumn, ColumnCount };
+// The filler column takes the width the rows do not need, so that Copy and Reveal stay beside
+// the widest value instead of at the pane's far edge.
+enum Column { CaptionColumn, ValueColumn, CopyColumn, RevealColumn, FillerColumn, ColumnCount };
+
+void setUpGrid(QGridLayout* layout) {
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setColumnStretch(FillerColumn, 1);
+    // The rows keep their height at the top of a taller pane.
+    layout->setAlignment(Qt::AlignTop);
+}
 
 // Read-only text that a click or the keyboard selects; no context menu, whose Copy would skip
 // the secret hint.
@@ -29,10 +39,7 @@ QString ItemFieldRows::concealedMask() {
 ItemFieldRows::ItemFieldRows(QWidget* parent)
     : QWidget(parent), m_layout(new QGridLayout(this)),
       m_copyFilter(new SelectionCopyFilter(this)) {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setColumnStretch(ValueColumn, 1);
-    // The rows keep their height at the top of a taller pane.
-    m_layout->setAlignment(Qt::AlignTop);
+    setUpGrid(m_layout);
 }
 
 ItemFieldRows::~ItemFieldRows() = default;
@@ -53,9 +60,7 @@ void ItemFieldRows::clear() {
     // A grid keeps the rows it once had; a fresh one starts at row 0 again.
     delete m_layout;
     m_layout = new QGridLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setColumnStretch(ValueColumn, 1);
-    m_layout->setAlignment(Qt::AlignTop);
+    setUpGrid(m_layout);
     m_rows.clear();
     m_paragraphs.clear();
 }
@@ -96,7 +101,10 @@ QLabel* ItemFieldRows::makeValueLabel(const ItemField& field) {
     if (field.kind == ItemField::Kind::URL && isWebAddress(QUrl(value))) {
         auto* link = new LinkLabel(this);
         link->setTextFormat(Qt::RichText);
-        link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(value.toHtmlEscaped()));
+        link->setText(
+            QStringLiteral("<a href=\"%1\">%2</a>")
+                .arg(value.toHtmlEscaped(), WrapAnywhere::breakable(value).toHtmlEscaped()));
+        link->setWordWrap(true);
         link->setContextMenuPolicy(Qt::NoContextMenu);
         link->setOpenExternalLinks(false);
         link->setTextInteractionFlags(Qt::LinksAccessibleByKeyboard | Qt::LinksAccessibleByMouse |
@@ -106,7 +114,7 @@ QLabel* ItemFieldRows::makeValueLabel(const ItemField& field) {
         connect(link, &QLabel::linkActivated, this, [this, url] { emit webAddressActivated(url); });
         return link;
     }
-    auto* label = new QLabel(value, this);
+    auto* label = new QLabel(WrapAnywhere::breakable(value), this);
     makeSelectable(label);
     return label;
 }
@@ -114,8 +122,10 @@ QLabel* ItemFieldRows::makeValueLabel(const ItemField& field) {
 void ItemFieldRows::addField(const ItemField& field) {
     const int row = m_layout->rowCount();
     const QString caption = QString::fromUtf8(field.label);
-    auto* captionLabel = new QLabel(caption.isEmpty() ? QString() : caption + u':', this);
+    auto* captionLabel =
+        new QLabel(caption.isEmpty() ? QString() : WrapAnywhere::breakable(caption + u':'), this);
     captionLabel->setTextFormat(Qt::PlainText);
+    captionLabel->setWordWrap(true);
     // A caption beside several lines (an address) stands at their top.
     const bool multiline = field.value.find('\n') != std::string::npos;
     captionLabel->setAlignment(Qt::AlignLeft | (multiline ? Qt::AlignTop : Qt::AlignVCenter));
@@ -150,10 +160,11 @@ void ItemFieldRows::addField(const ItemField& field) {
 }
 
 void ItemFieldRows::addParagraph(const QString& caption, const QString& text) {
-    auto* captionLabel = new QLabel(caption + u':', this);
+    auto* captionLabel = new QLabel(WrapAnywhere::breakable(caption + u':'), this);
     captionLabel->setTextFormat(Qt::PlainText);
+    captionLabel->setWordWrap(true);
     m_layout->addWidget(captionLabel, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
-    auto* paragraph = new QLabel(text, this);
+    auto* paragraph = new QLabel(WrapAnywhere::breakable(text), this);
     makeSelectable(paragraph);
     paragraph->setAccessibleName(caption);
     paragraph->setFocusPolicy(Qt::StrongFocus);

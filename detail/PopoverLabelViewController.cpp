@@ -1,5 +1,7 @@
 #include "detail/PopoverLabelViewController.h"
 
+#include "detail/PopoverPlacement.h"
+
 #include <algorithm>
 
 #include <QApplication>
@@ -74,7 +76,18 @@ void PopoverLabelViewController::fitPresentationWindow() {
         return;
     }
     const QRect available = screen->availableGeometry();
-    const QPoint at = window->pos();
+    QRect anchor = presentationAnchorRect();
+    if (anchor.isNull()) {
+        anchor = QRect(window->pos(), QSize(0, 0));
+    }
+    // As wide as the pane that shows the secret (never the screen's width), so that a long secret
+    // wraps where the user reads it.
+    QRect pane;
+    if (ViewController* presenter = presentingViewController();
+        presenter != nullptr && presenter->view() != nullptr) {
+        const QWidget* shownIn = presenter->view();
+        pane = QRect(shownIn->mapToGlobal(QPoint(0, 0)), shownIn->size());
+    }
 
     // What the frame adds around the text (margins, frame), then the text laid out in the rest.
     const auto relayout = [text, window] {
@@ -93,11 +106,19 @@ void PopoverLabelViewController::fitPresentationWindow() {
     text->setMaximumTextHeight(0);
     relayout();
     const QSize around = (window->sizeHint() - text->sizeHint()).expandedTo(QSize(0, 0));
-    text->setMaximumTextWidth(std::max(1, available.width() - around.width()));
-    text->setMaximumTextHeight(std::max(1, available.height() - around.height()));
+    const int widest = PopoverPlacement::widthLimit(pane, available);
+    text->setMaximumTextWidth(std::max(1, widest - around.width()));
     relayout();
+    // Downward (or upward) as far as there is room before it scrolls.
+    const int wanted = text->sizeHint().height() + around.height();
+    const int tallest = PopoverPlacement::heightLimit(wanted, anchor, available);
+    if (tallest < wanted) {
+        text->setMaximumTextHeight(std::max(1, tallest - around.height()));
+        relayout();
+    }
     const QSize size = text->sizeHint() + around;
-    window->setGeometry(fittedGeometry(QRect(at, size), available));
+    window->setGeometry(
+        fittedGeometry(PopoverPlacement::place(size, anchor, pane, available), available));
 }
 
 void PopoverLabelViewController::closeOnFocusLoss() {
