@@ -11,6 +11,7 @@
 #include "toolkit/ScreenLockWatcher.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/ViewController.h"
+#include "toolkit/WindowGeometryKeeper.h"
 
 #include <cstdio>
 #include <iostream>
@@ -155,6 +156,7 @@ ApplicationMain::makeMainWindow(const Storyboard& storyboard,
     window->setWindowIcon(QGuiApplication::windowIcon());
     window->resize(960, 640);
     window->setMinimumSize(640, 400);
+    WindowGeometryKeeper::install(window);
     QAction* quit = QuitShortcut::install(window);
     if (auto* root = dynamic_cast<MainViewController*>(controller.get())) {
         new MainMenuBar(*root, quit);

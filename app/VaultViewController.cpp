@@ -7,11 +7,13 @@
 #include "toolkit/Alert.h"
 #include "toolkit/Segue.h"
 #include "toolkit/WaitCursor.h"
+#include "toolkit/WindowGeometryKeeper.h"
 #include "vault/VaultReader.h"
 
 #include <expected>
 #include <utility>
 
+#include <QSplitter>
 #include <QString>
 
 namespace {
@@ -43,6 +45,8 @@ void VaultViewController::setVaultItemDetailViewController(
 
 void VaultViewController::viewDidLoad() {
     ViewController::viewDidLoad();
+    WindowGeometryKeeper::keepSplitter(view()->findChild<QSplitter*>(QStringLiteral("splitter")),
+                                       QStringLiteral("splitter"));
     if (!m_vault) {
         return;
     }
