@@ -4,9 +4,12 @@
 #include "detail/WrapAnywhere.h"
 #include "toolkit/LinkLabel.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -14,11 +17,22 @@ namespace {
 // the widest value instead of at the pane's far edge.
 enum Column { CaptionColumn, ValueColumn, CopyColumn, RevealColumn, FillerColumn, ColumnCount };
 
-void setUpGrid(QGridLayout* layout) {
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setColumnStretch(FillerColumn, 1);
-    // The rows keep their height at the top of a taller pane.
-    layout->setAlignment(Qt::AlignTop);
+// The grid sits in a column whose stretch below it keeps the rows at the top of a taller pane.
+// (Aligning the grid itself to the top would size it by its size hint, not by the height its
+// wrapped values need at its width, and cut their last lines off.)
+QGridLayout* addGrid(QVBoxLayout* column) {
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(FillerColumn, 1);
+    column->insertLayout(0, grid);
+    return grid;
+}
+
+QVBoxLayout* makeColumn(QWidget* widget) {
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    return column;
 }
 
 // Read-only text that a click or the keyboard selects; no context menu, whose Copy would skip
@@ -37,10 +51,8 @@ QString ItemFieldRows::concealedMask() {
 }
 
 ItemFieldRows::ItemFieldRows(QWidget* parent)
-    : QWidget(parent), m_layout(new QGridLayout(this)),
-      m_copyFilter(new SelectionCopyFilter(this)) {
-    setUpGrid(m_layout);
-}
+    : QWidget(parent), m_column(makeColumn(this)), m_layout(addGrid(m_column)),
+      m_copyFilter(new SelectionCopyFilter(this)) {}
 
 ItemFieldRows::~ItemFieldRows() = default;
 
@@ -58,9 +70,9 @@ void ItemFieldRows::clear() {
         delete entry;
     }
     // A grid keeps the rows it once had; a fresh one starts at row 0 again.
+    m_column->removeItem(m_layout);
     delete m_layout;
-    m_layout = new QGridLayout(this);
-    setUpGrid(m_layout);
+    m_layout = addGrid(m_column);
     m_rows.clear();
     m_paragraphs.clear();
 }
@@ -126,9 +138,9 @@ void ItemFieldRows::addField(const ItemField& field) {
         new QLabel(caption.isEmpty() ? QString() : WrapAnywhere::breakable(caption + u':'), this);
     captionLabel->setTextFormat(Qt::PlainText);
     captionLabel->setWordWrap(true);
-    // A caption beside several lines (an address) stands at their top.
-    const bool multiline = field.value.find('\n') != std::string::npos;
-    captionLabel->setAlignment(Qt::AlignLeft | (multiline ? Qt::AlignTop : Qt::AlignVCenter));
+    // Every part of a row stands at its top, so that the caption and the buttons stay beside the
+    // first line of a value that wraps onto many.
+    captionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_layout->addWidget(captionLabel, row, CaptionColumn);
 
     QLabel* value = makeValueLabel(field);
@@ -143,7 +155,12 @@ void ItemFieldRows::addField(const ItemField& field) {
     copy->setAccessibleName(tr("Copy %1").arg(caption));
     copy->setToolTip(tr("Copy %1 to the clipboard").arg(caption));
     connect(copy, &QPushButton::clicked, this, [this, copied] { emit copyRequested(copied); });
-    m_layout->addWidget(copy, row, CopyColumn);
+    m_layout->addWidget(copy, row, CopyColumn, Qt::AlignTop);
+    // The first line of text level with the buttons' text.
+    const int level = std::max(0, (copy->sizeHint().height() - value->fontMetrics().height()) / 2);
+    captionLabel->setContentsMargins(0, level, 0, 0);
+    value->setContentsMargins(0, level, 0, 0);
+    value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Row added{value, copy, nullptr};
     if (field.kind == ItemField::Kind::Concealed) {
@@ -153,7 +170,7 @@ void ItemFieldRows::addField(const ItemField& field) {
         reveal->setToolTip(tr("Show %1 in clear text").arg(caption));
         connect(reveal, &QPushButton::clicked, this,
                 [this, revealed, reveal] { emit revealRequested(revealed, reveal); });
-        m_layout->addWidget(reveal, row, RevealColumn);
+        m_layout->addWidget(reveal, row, RevealColumn, Qt::AlignTop);
         added.reveal = reveal;
     }
     m_rows.append(added);

@@ -11,6 +11,7 @@
 
 class QAbstractButton;
 class QGridLayout;
+class QVBoxLayout;
 class SelectionCopyFilter;
 
 // The rows of an item's fields, shared by the fields pane and the login pane: per section an
@@ -68,6 +69,7 @@ private:
     void addField(const ItemField& field);
     QLabel* makeValueLabel(const ItemField& field);
 
+    QVBoxLayout* m_column;
     QGridLayout* m_layout;
     SelectionCopyFilter* m_copyFilter;
     QList<Row> m_rows;

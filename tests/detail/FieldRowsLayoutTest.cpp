@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -75,6 +76,11 @@ TEST(FieldRowsLayout, EveryButtonIsWholeInTheViewportWithLongUnbrokenText) {
             EXPECT_GE(at.left(), viewport.left()) << size.width();
             EXPECT_LE(at.right(), viewport.right()) << size.width();
             EXPECT_GE(button->width(), button->sizeHint().width()) << size.width();
+        }
+        // Each value has the height its wrapped lines need: no line is cut off.
+        for (const QLabel* value : shown.rows->valueLabels()) {
+            EXPECT_GE(value->height(), value->heightForWidth(value->width()))
+                << size.width() << " " << value->width();
         }
         // The note wraps within the viewport too.
         for (const QLabel* paragraph : shown.rows->paragraphLabels()) {
