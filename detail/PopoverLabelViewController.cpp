@@ -112,7 +112,12 @@ void PopoverLabelViewController::fitPresentationWindow() {
     // Downward (or upward) as far as there is room before it scrolls.
     const int wanted = text->sizeHint().height() + around.height();
     const int tallest = PopoverPlacement::heightLimit(wanted, anchor, available);
-    if (tallest < wanted) {
+    const bool scrolls = tallest < wanted;
+    // A scroll bar shown while the frame still had its first, smaller size would stay and take
+    // the room of the text's last characters, wrapping them onto a hidden line: it shows only
+    // when the text is taller than the room.
+    text->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (scrolls) {
         text->setMaximumTextHeight(std::max(1, tallest - around.height()));
         relayout();
     }
