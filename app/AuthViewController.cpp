@@ -3,6 +3,7 @@
 #include "app/MainViewController.h"
 #include "app/UnlockFailureText.h"
 #include "formats/VaultFormats.h"
+#include "toolkit/ElidedLabel.h"
 #include "toolkit/QuitShortcut.h"
 #include "vault/VaultReader.h"
 
@@ -13,6 +14,7 @@
 #include <limits>
 
 #include <QByteArray>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -86,15 +88,21 @@ void AuthViewController::showVaultName(const QString& name, const QString& path)
     if (!m_vaultNameLabel) {
         return;
     }
-    m_vaultNameLabel->setText(tr("Vault: %1").arg(name));
+    m_vaultNameLabel->setText(name);
     m_vaultNameLabel->setToolTip(path);
     m_vaultNameLabel->setAccessibleDescription(path);
     m_vaultNameLabel->setVisible(!name.isEmpty());
+    if (m_vaultPathLabel) {
+        // Two vaults of one name are told apart by where they lie.
+        m_vaultPathLabel->setFullText(QDir::toNativeSeparators(path));
+        m_vaultPathLabel->setVisible(!name.isEmpty() && !path.isEmpty());
+    }
 }
 
 void AuthViewController::showUnlockFailure(const QString& message) {
     if (m_messageLabel) {
         m_messageLabel->setText(message);
+        m_messageLabel->setAccessibleDescription(tr("Error: %1").arg(message));
         m_messageLabel->show();
     }
     if (m_passwordField) {
@@ -118,6 +126,16 @@ void AuthViewController::showChooseVault(bool choosing) {
     }
     if (choosing) {
         clearUnlockFailure();
+    }
+    if (m_explanationLabel) {
+        if (m_explanation.isEmpty()) {
+            m_explanation = m_explanationLabel->text();
+        }
+        // No field to type into: say what to do instead.
+        m_explanationLabel->setText(
+            choosing ? tr("No vault is open. Choose one of the vaults found, or open a vault "
+                          "folder from anywhere with Open Other Vault… (Ctrl+O).")
+                     : m_explanation);
     }
     if (m_chooseVaultButton) {
         m_chooseVaultButton->setVisible(choosing);

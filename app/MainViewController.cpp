@@ -67,8 +67,10 @@ void MainViewController::showVaultIdentity() {
             VaultName::of(m_vault->path(), m_vault->host(), QDir::homePath().toStdString()));
     }
     if (QWidget* root = isViewLoaded() ? view() : nullptr; root != nullptr && root->isWindow()) {
+        // The product's name last: the platform appends the application's display name to a
+        // title that does not end with it, which would name the product twice.
         root->setWindowTitle(name.isEmpty() ? QStringLiteral("Vorrel")
-                                            : QStringLiteral("Vorrel – ") + name);
+                                            : name + QStringLiteral(" – Vorrel"));
     }
     if (m_authViewController) {
         m_authViewController->showVaultName(name, m_vault ? QString::fromStdString(m_vault->path())
