@@ -21,7 +21,9 @@ void ElidedLabel::setFullText(const QString& text) {
 QSize ElidedLabel::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
     const QMargins margins = contentsMargins();
-    return {metrics.horizontalAdvance(m_fullText) + margins.left() + margins.right() + 2 * margin(),
+    // A pixel each side for the rounding of fractional advances, which elidedText compares exactly.
+    return {metrics.horizontalAdvance(m_fullText) + margins.left() + margins.right() +
+                2 * margin() + 2,
             QLabel::sizeHint().height()};
 }
 

@@ -17,7 +17,6 @@ ErrorLine::ErrorLine(QLabel* label, QWidget* parent)
     m_icon->setAccessibleName(tr("Error"));
     m_icon->setAccessibleDescription(tr("The message beside it is an error"));
     row->addWidget(m_icon, 0, Qt::AlignTop);
-    row->addWidget(label, 1);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, errorColour(palette.color(QPalette::Window)));
     label->setPalette(palette);
@@ -32,9 +31,9 @@ ErrorLine* ErrorLine::wrap(QLabel* label) {
         return nullptr;
     }
     auto* line = new ErrorLine(label, parent);
+    // Into the label's place first, then the label into the line.
     delete layout->replaceWidget(label, line);
-    label->setParent(line);
-    line->layout()->addWidget(label);
+    static_cast<QHBoxLayout*>(line->layout())->addWidget(label, 1);
     return line;
 }
 
