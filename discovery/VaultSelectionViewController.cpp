@@ -2,6 +2,7 @@
 
 #include "discovery/VaultFolderChooser.h"
 #include "discovery/VaultName.h"
+#include "discovery/VaultNameDisambiguator.h"
 #include "discovery/VaultSelectionDelegate.h"
 #include "formats/VaultFormats.h"
 #include "toolkit/QuitShortcut.h"
@@ -9,6 +10,7 @@
 #include "toolkit/TableView.h"
 #include "vault/DropboxFolders.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -41,6 +43,20 @@ QString whereLooked(const std::vector<DropboxFolders::Folder>& folders) {
            QCoreApplication::translate(
                "VaultSelectionViewController",
                "Use “Open Other Vault…” to open a vault folder from anywhere else.");
+}
+
+// Whether two paths name one folder however they are spelled: trailing slashes, "..", links.
+bool sameFolder(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error) && !error) {
+        return true;
+    }
+    const auto canonicalA = std::filesystem::weakly_canonical(a, error);
+    if (error) {
+        return false;
+    }
+    const auto canonicalB = std::filesystem::weakly_canonical(b, error);
+    return !error && canonicalA.lexically_normal() == canonicalB.lexically_normal();
 }
 
 } // namespace
@@ -135,6 +151,14 @@ void VaultSelectionViewController::viewDidAppear() {
     const std::vector<DropboxFolders::Folder> folders = DropboxFolders::all(home);
     for (std::size_t index = 1; index < folders.size(); ++index) {
         auto more = searchInDropboxFolder(folders[index].path);
+        // One row per vault, however the client spells its folder (the fixed folder with a
+        // trailing slash, through a link).
+        const bool listed = more && std::ranges::any_of(m_vaults, [&more](const auto& vault) {
+                                return vault && sameFolder(vault->path(), *more);
+                            });
+        if (listed) {
+            continue;
+        }
         if (more) {
             m_vaults.push_back(VaultFormats::open(std::move(*more), VaultReader::Host::Dropbox));
         } else {
@@ -168,9 +192,19 @@ void VaultSelectionViewController::tableViewViewForTableColumnRow(TableView& /*t
         static_cast<std::size_t>(row) >= m_vaults.size()) {
         return;
     }
+    // Named apart from the other rows: two Dropbox folders' vaults are both "Dropbox".
+    const std::string home = QDir::homePath().toStdString();
+    std::vector<VaultNameDisambiguator::Named> named;
+    for (const auto& listed : m_vaults) {
+        if (listed) {
+            named.push_back({VaultName::of(listed->path(), listed->host(), home), listed->path()});
+        } else {
+            named.push_back({});
+        }
+    }
     const VaultReader& vault = *m_vaults[static_cast<std::size_t>(row)];
     const std::string name =
-        VaultName::of(vault.path(), vault.host(), QDir::homePath().toStdString());
+        VaultNameDisambiguator::distinctNames(named)[static_cast<std::size_t>(row)];
     cellView.setImage(namedImage(imageName));
     // The vault's name above its full folder path.
     cellView.setText(QString::fromStdString(name) + QLatin1Char('\n') +
