@@ -1,5 +1,6 @@
 #include "app/AuthViewController.h"
 
+#include "app/LongUnlockConsent.h"
 #include "app/MainViewController.h"
 #include "app/UnlockFailureText.h"
 #include "formats/VaultFormats.h"
@@ -14,6 +15,7 @@
 #include <limits>
 
 #include <QByteArray>
+#include <QCheckBox>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -70,7 +72,9 @@ void AuthViewController::authenticate(QObject* /*sender*/) {
     std::shared_ptr<const UnlockStep> step = std::move(*found);
     // The password goes from the field to the worker; nothing here keeps another copy.
     SecretBytes password = passwordBytes(*m_passwordField);
-    if (step->iterations() > static_cast<std::uint64_t>(kConfirmIterationsAbove)) {
+    const std::shared_ptr<VaultReader> vault = m_mainViewController->vault();
+    if (step->iterations() > static_cast<std::uint64_t>(kConfirmIterationsAbove) &&
+        !(vault && LongUnlockConsent::isGiven(vault->path(), step->iterations()))) {
         askBeforeLongUnlock(std::move(step), std::move(password));
         return;
     }
@@ -218,6 +222,8 @@ void AuthViewController::askBeforeLongUnlock(std::shared_ptr<const UnlockStep> s
     QPushButton* unlock = question->addButton(tr("&Unlock"), QMessageBox::AcceptRole);
     question->addButton(QMessageBox::Cancel);
     question->setDefaultButton(unlock);
+    auto* dontAsk = new QCheckBox(tr("&Don't ask again for this vault"), question);
+    question->setCheckBox(dontAsk);
     question->setWindowModality(Qt::WindowModal);
     question->setAttribute(Qt::WA_DeleteOnClose);
     // A window-modal dialog blocks the window's own Ctrl+Q.
@@ -230,6 +236,11 @@ void AuthViewController::askBeforeLongUnlock(std::shared_ptr<const UnlockStep> s
             [this, question, unlock, waiting](QAbstractButton* clicked) {
                 m_longUnlockQuestion = nullptr;
                 if (clicked == unlock && m_mainViewController) {
+                    if (const auto vault = m_mainViewController->vault();
+                        vault && question->checkBox() != nullptr &&
+                        question->checkBox()->isChecked()) {
+                        LongUnlockConsent::give(vault->path(), waiting->first->iterations());
+                    }
                     startUnlock(std::move(waiting->first), std::move(waiting->second));
                 }
                 waiting->second.clear();

@@ -109,6 +109,10 @@
         <source>Letters typed into the password come out as capitals</source>
         <translation>Im Passwort getippte Buchstaben werden groß geschrieben</translation>
     </message>
+    <message>
+        <source>&amp;Don&apos;t ask again for this vault</source>
+        <translation>Für diesen Tresor &amp;nicht mehr fragen</translation>
+    </message>
 </context>
 <context>
     <name>BrowsingScene</name>
