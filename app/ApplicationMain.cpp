@@ -198,7 +198,7 @@ int ApplicationMain::run(int argc, char** argv, const Storyboard& (*storyboard)(
     if (!refusal.isEmpty()) {
         // The folder named on the command line is not opened; the window goes on as without it.
         std::cerr << refusal.toStdString() << std::endl;
-        Alert::runModal(refusal);
+        Alert::runModal(refusal, window->view());
     }
     delegate.applicationDidFinishLaunching();
     const int status = QApplication::exec();

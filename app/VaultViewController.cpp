@@ -57,8 +57,8 @@ void VaultViewController::viewDidLoad() {
     }
     if (!loaded) {
         // The alert waits for the user; browsing then goes on with what the vault holds.
-        Alert::runModal(
-            alertText(loaded.error(), QString::fromStdString(m_vault->indexFileName())));
+        Alert::runModal(alertText(loaded.error(), QString::fromStdString(m_vault->indexFileName())),
+                        view());
     }
     if (m_vaultOutlineViewController) {
         const WaitCursor waiting;

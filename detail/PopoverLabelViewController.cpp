@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -48,6 +49,9 @@ bool PopoverLabelViewController::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == m_label && event->type() == QEvent::KeyPress &&
                static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
         close();
+        return true;
+    } else if (watched == m_label && event->type() == QEvent::KeyPress &&
+               forwardWindowShortcut(*static_cast<QKeyEvent*>(event))) {
         return true;
     } else if (window != nullptr && watched == window &&
                event->type() == QEvent::WindowDeactivate) {
@@ -124,6 +128,32 @@ void PopoverLabelViewController::fitPresentationWindow() {
     const QSize size = text->sizeHint() + around;
     window->setGeometry(
         fittedGeometry(PopoverPlacement::place(size, anchor, pane, available), available));
+}
+
+bool PopoverLabelViewController::forwardWindowShortcut(const QKeyEvent& key) {
+    // The text's own keys stay with it.
+    if (key.matches(QKeySequence::Copy) || key.matches(QKeySequence::SelectAll) ||
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+        return false;
+    }
+    ViewController* presenter = presentingViewController();
+    QWidget* window = presenter != nullptr && presenter->view() != nullptr
+                          ? presenter->view()->window()
+                          : nullptr;
+    if (window == nullptr) {
+        return false;
+    }
+    // A popup takes every key, so the window's shortcuts (Ctrl+F above all) would do nothing
+    // while it is open: the popover closes and the window's action runs.
+    const QKeySequence pressed(key.keyCombination());
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+            close();
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 void PopoverLabelViewController::closeOnFocusLoss() {

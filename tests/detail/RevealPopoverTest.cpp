@@ -13,6 +13,7 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -134,6 +135,24 @@ TEST_F(RevealPopover, FitsItsPaneAndShowsAPinOnOneLine) {
         pane->dismissController(shown);
         ASSERT_TRUE(waitUntil([this] { return closed(); }));
     }
+}
+
+TEST_F(RevealPopover, AWindowShortcutClosesItAndActs) {
+    QWidget* window = pane->view()->window();
+    auto* find = new QAction(window);
+    find->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_F));
+    window->addAction(find);
+    int found = 0;
+    QObject::connect(find, &QAction::triggered, window, [&found] { ++found; });
+    PopoverLabelViewController* shown = reveal(QStringLiteral("secret"));
+    ASSERT_NE(shown, nullptr);
+    // The text's own Copy stays with it.
+    QTest::keyClick(shown->label(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(closed());
+    QTest::keyClick(shown->label(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(found, 1);
+    EXPECT_TRUE(waitUntil([this] { return closed(); }));
+    delete find;
 }
 
 TEST(RevealPopoverPlacement, FitsASmallScreen) {

@@ -1,5 +1,7 @@
 // The small aids around a password field and a message: the eye that shows the typed text, the
-// Caps Lock warning, the path label elided in the middle, the error line.
+// Caps Lock warning, the path label elided in the middle, the error line, and the window an alert
+// belongs to.
+#include "toolkit/Alert.h"
 #include "toolkit/CapsLockWatcher.h"
 #include "toolkit/ElidedLabel.h"
 #include "toolkit/ErrorLine.h"
@@ -142,4 +144,15 @@ TEST(ErrorLine, TakesTheLabelsPlaceInItsColourWithAnIcon) {
     EXPECT_LT(onLight.lightnessF(), 0.5);
     EXPECT_GT(onDark.lightnessF(), 0.5);
     EXPECT_EQ(ErrorLine::wrap(new QLabel), nullptr) << "no layout to stand in";
+}
+
+TEST(Alert, BelongsToTheWindowThatRaisedIt) {
+    QWidget window;
+    auto* inside = new QWidget(&window);
+    EXPECT_EQ(Alert::parentFor(inside), &window);
+    EXPECT_EQ(Alert::parentFor(&window), &window);
+    // Without a widget: the active modal dialog, else the active window (none here).
+    if (QApplication::activeModalWidget() == nullptr && QApplication::activeWindow() == nullptr) {
+        EXPECT_EQ(Alert::parentFor(nullptr), nullptr);
+    }
 }
