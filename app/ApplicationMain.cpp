@@ -155,7 +155,9 @@ ApplicationMain::makeMainWindow(const Storyboard& storyboard,
     window->setWindowTitle(QStringLiteral("Vorrel"));
     window->setWindowIcon(QGuiApplication::windowIcon());
     window->resize(960, 640);
-    window->setMinimumSize(640, 400);
+    // The narrowest window in which the item list and a login's rows, German captions included,
+    // keep every label and button whole.
+    window->setMinimumSize(720, 440);
     WindowGeometryKeeper::install(window);
     QAction* quit = QuitShortcut::install(window);
     if (auto* root = dynamic_cast<MainViewController*>(controller.get())) {
