@@ -6,12 +6,17 @@
 #include <QStyle>
 #include <QWidget>
 
-VerticalOnlyScrolling::VerticalOnlyScrolling(QScrollArea* area) : QObject(area), m_area(area) {
+VerticalOnlyScrolling::VerticalOnlyScrolling(QScrollArea* area)
+    : QObject(area), m_area(area), m_rows(area->widget()) {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (QWidget* rows = area->widget()) {
-        rows->installEventFilter(this);
+    if (m_rows) {
+        m_rows->installEventFilter(this);
     }
     update();
+}
+
+QScrollArea* VerticalOnlyScrolling::area() const {
+    return qobject_cast<QScrollArea*>(m_area.data());
 }
 
 void VerticalOnlyScrolling::install(QScrollArea* area) {
@@ -33,13 +38,13 @@ int VerticalOnlyScrolling::minimumAreaWidth(const QScrollArea& area) {
 }
 
 void VerticalOnlyScrolling::update() {
-    if (m_area) {
-        m_area->setMinimumWidth(minimumAreaWidth(*m_area));
+    if (QScrollArea* shown = area()) {
+        shown->setMinimumWidth(minimumAreaWidth(*shown));
     }
 }
 
 bool VerticalOnlyScrolling::eventFilter(QObject* watched, QEvent* event) {
-    if (m_area && watched == m_area->widget() &&
+    if (watched == m_rows &&
         (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)) {
         update();
     }

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+class QWidget;
+
 class QScrollArea;
 
 // Makes a scroll area of rows scroll vertically only: it is never narrower than its rows' minimum
@@ -24,5 +26,10 @@ private:
     explicit VerticalOnlyScrolling(QScrollArea* area);
     void update();
 
-    QPointer<QScrollArea> m_area;
+    // Held as a QWidget and cast by its meta-object on use: the rows' events also come while the
+    // area is being destroyed, when it is no QScrollArea any more.
+    QScrollArea* area() const;
+
+    QPointer<QWidget> m_area;
+    QPointer<QWidget> m_rows;
 };

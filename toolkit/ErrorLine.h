@@ -25,6 +25,7 @@ protected:
 private:
     ErrorLine(QLabel* label, QWidget* parent);
 
-    QLabel* m_label;
+    // Compared with as a QObject only: its events also come while it is being destroyed.
+    QObject* m_label;
     QLabel* m_icon;
 };

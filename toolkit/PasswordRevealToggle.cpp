@@ -40,21 +40,26 @@ QIcon eyeIcon(const QColor& colour, bool struck) {
 
 } // namespace
 
-PasswordRevealToggle::PasswordRevealToggle(QLineEdit* field) : QObject(field), m_field(field) {
-    m_action = field->addAction(QIcon(), QLineEdit::TrailingPosition);
+PasswordRevealToggle::PasswordRevealToggle(QLineEdit* edit) : QObject(edit), m_field(edit) {
+    m_action = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
     m_action->setObjectName(QStringLiteral("showPasswordAction"));
     m_action->setCheckable(true);
     connect(m_action, &QAction::toggled, this, [this](bool shown) { show(shown); });
-    field->installEventFilter(this);
+    edit->installEventFilter(this);
     show(false);
 }
 
-PasswordRevealToggle* PasswordRevealToggle::install(QLineEdit* field) {
-    return field != nullptr ? new PasswordRevealToggle(field) : nullptr;
+PasswordRevealToggle* PasswordRevealToggle::install(QLineEdit* edit) {
+    return edit != nullptr ? new PasswordRevealToggle(edit) : nullptr;
+}
+
+QLineEdit* PasswordRevealToggle::field() const {
+    return qobject_cast<QLineEdit*>(m_field.data());
 }
 
 bool PasswordRevealToggle::isShowing() const {
-    return m_field && m_field->echoMode() == QLineEdit::Normal;
+    const QLineEdit* shown = field();
+    return shown != nullptr && shown->echoMode() == QLineEdit::Normal;
 }
 
 void PasswordRevealToggle::conceal() {
@@ -66,17 +71,18 @@ void PasswordRevealToggle::conceal() {
 }
 
 void PasswordRevealToggle::show(bool shown) {
-    if (!m_field || !m_action) {
+    QLineEdit* edit = field();
+    if (edit == nullptr || !m_action) {
         return;
     }
-    m_field->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    const QColor colour = m_field->palette().color(QPalette::Text);
+    edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    const QColor colour = edit->palette().color(QPalette::Text);
     m_action->setIcon(eyeIcon(colour, !shown));
     m_action->setText(shown ? tr("Hide Password") : tr("Show Password"));
     m_action->setToolTip(shown ? tr("Mask the password again") : tr("Show the password as typed"));
     // The field draws the action as a button of its own: named as the action.
     for (QObject* object : m_action->associatedObjects()) {
-        if (auto* button = qobject_cast<QWidget*>(object); button != nullptr && button != m_field) {
+        if (auto* button = qobject_cast<QWidget*>(object); button != nullptr && button != edit) {
             button->setAccessibleName(m_action->text());
             button->setAccessibleDescription(m_action->toolTip());
         }
