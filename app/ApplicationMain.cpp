@@ -11,6 +11,7 @@
 #include "toolkit/ScreenLockWatcher.h"
 #include "toolkit/Storyboard.h"
 #include "toolkit/ViewController.h"
+#include "toolkit/WindowGeometryKeeper.h"
 
 #include <cstdio>
 #include <iostream>
@@ -155,7 +156,10 @@ ApplicationMain::makeMainWindow(const Storyboard& storyboard,
     window->setWindowTitle(QStringLiteral("Vorrel"));
     window->setWindowIcon(QGuiApplication::windowIcon());
     window->resize(960, 640);
-    window->setMinimumSize(640, 400);
+    // The narrowest window in which the item list and a login's rows, German captions included,
+    // keep every label and button whole.
+    window->setMinimumSize(720, 440);
+    WindowGeometryKeeper::install(window);
     QAction* quit = QuitShortcut::install(window);
     if (auto* root = dynamic_cast<MainViewController*>(controller.get())) {
         new MainMenuBar(*root, quit);
@@ -197,7 +201,7 @@ int ApplicationMain::run(int argc, char** argv, const Storyboard& (*storyboard)(
     if (!refusal.isEmpty()) {
         // The folder named on the command line is not opened; the window goes on as without it.
         std::cerr << refusal.toStdString() << std::endl;
-        Alert::runModal(refusal);
+        Alert::runModal(refusal, window->view());
     }
     delegate.applicationDidFinishLaunching();
     const int status = QApplication::exec();

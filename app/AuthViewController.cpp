@@ -1,9 +1,11 @@
 #include "app/AuthViewController.h"
 
+#include "app/LongUnlockConsent.h"
 #include "app/MainViewController.h"
 #include "app/PasswordHintOffer.h"
 #include "app/UnlockFailureText.h"
 #include "formats/VaultFormats.h"
+#include "toolkit/ElidedLabel.h"
 #include "toolkit/QuitShortcut.h"
 #include "vault/VaultReader.h"
 
@@ -14,6 +16,8 @@
 #include <limits>
 
 #include <QByteArray>
+#include <QCheckBox>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -69,7 +73,9 @@ void AuthViewController::authenticate(QObject* /*sender*/) {
     std::shared_ptr<const UnlockStep> step = std::move(*found);
     // The password goes from the field to the worker; nothing here keeps another copy.
     SecretBytes password = passwordBytes(*m_passwordField);
-    if (step->iterations() > static_cast<std::uint64_t>(kConfirmIterationsAbove)) {
+    const std::shared_ptr<VaultReader> vault = m_mainViewController->vault();
+    if (step->iterations() > static_cast<std::uint64_t>(kConfirmIterationsAbove) &&
+        !(vault && LongUnlockConsent::isGiven(vault->path(), step->iterations()))) {
         askBeforeLongUnlock(std::move(step), std::move(password));
         return;
     }
@@ -93,15 +99,21 @@ void AuthViewController::showVaultName(const QString& name, const QString& path)
     if (!m_vaultNameLabel) {
         return;
     }
-    m_vaultNameLabel->setText(tr("Vault: %1").arg(name));
+    m_vaultNameLabel->setText(name);
     m_vaultNameLabel->setToolTip(path);
     m_vaultNameLabel->setAccessibleDescription(path);
     m_vaultNameLabel->setVisible(!name.isEmpty());
+    if (m_vaultPathLabel) {
+        // Two vaults of one name are told apart by where they lie.
+        m_vaultPathLabel->setFullText(QDir::toNativeSeparators(path));
+        m_vaultPathLabel->setVisible(!name.isEmpty() && !path.isEmpty());
+    }
 }
 
 void AuthViewController::showUnlockFailure(const QString& message) {
     if (m_messageLabel) {
         m_messageLabel->setText(message);
+        m_messageLabel->setAccessibleDescription(tr("Error: %1").arg(message));
         m_messageLabel->show();
     }
     if (m_passwordField) {
@@ -125,6 +137,16 @@ void AuthViewController::showChooseVault(bool choosing) {
     }
     if (choosing) {
         clearUnlockFailure();
+    }
+    if (m_explanationLabel) {
+        if (m_explanation.isEmpty()) {
+            m_explanation = m_explanationLabel->text();
+        }
+        // No field to type into: say what to do instead.
+        m_explanationLabel->setText(
+            choosing ? tr("No vault is open. Choose one of the vaults found, or open a vault "
+                          "folder from anywhere with Open Other Vault… (Ctrl+O).")
+                     : m_explanation);
     }
     if (m_chooseVaultButton) {
         m_chooseVaultButton->setVisible(choosing);
@@ -207,6 +229,8 @@ void AuthViewController::askBeforeLongUnlock(std::shared_ptr<const UnlockStep> s
     QPushButton* unlock = question->addButton(tr("&Unlock"), QMessageBox::AcceptRole);
     question->addButton(QMessageBox::Cancel);
     question->setDefaultButton(unlock);
+    auto* dontAsk = new QCheckBox(tr("&Don't ask again for this vault"), question);
+    question->setCheckBox(dontAsk);
     question->setWindowModality(Qt::WindowModal);
     question->setAttribute(Qt::WA_DeleteOnClose);
     // A window-modal dialog blocks the window's own Ctrl+Q.
@@ -219,6 +243,11 @@ void AuthViewController::askBeforeLongUnlock(std::shared_ptr<const UnlockStep> s
             [this, question, unlock, waiting](QAbstractButton* clicked) {
                 m_longUnlockQuestion = nullptr;
                 if (clicked == unlock && m_mainViewController) {
+                    if (const auto vault = m_mainViewController->vault();
+                        vault && question->checkBox() != nullptr &&
+                        question->checkBox()->isChecked()) {
+                        LongUnlockConsent::give(vault->path(), waiting->first->iterations());
+                    }
                     startUnlock(std::move(waiting->first), std::move(waiting->second));
                 }
                 waiting->second.clear();

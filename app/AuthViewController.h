@@ -2,6 +2,7 @@
 
 #include "app/PasswordHintOffer.h"
 #include "app/UnlockWorker.h"
+#include "toolkit/ElidedLabel.h"
 #include "toolkit/ViewController.h"
 #include "vault/SecretBytes.h"
 #include "vault/VaultReader.h"
@@ -57,6 +58,12 @@ public:
     virtual void setMessageLabel(QLabel* label) { m_messageLabel = label; }
     virtual QLabel* vaultNameLabel() const { return m_vaultNameLabel; }
     virtual void setVaultNameLabel(QLabel* label) { m_vaultNameLabel = label; }
+    // The vault's path below its name, elided in the middle (outlet).
+    virtual ElidedLabel* vaultPathLabel() const { return m_vaultPathLabel; }
+    virtual void setVaultPathLabel(ElidedLabel* label) { m_vaultPathLabel = label; }
+    // The line above the field: what to type, or, with no vault, what to do (outlet).
+    virtual QLabel* explanationLabel() const { return m_explanationLabel; }
+    virtual void setExplanationLabel(QLabel* label) { m_explanationLabel = label; }
     virtual QPushButton* chooseVaultButton() const { return m_chooseVaultButton; }
     virtual void setChooseVaultButton(QPushButton* button) { m_chooseVaultButton = button; }
     virtual void setPasswordControls(QList<QWidget*> controls);
@@ -138,6 +145,9 @@ private:
     QTimer m_busyDelay;
     QPointer<QLabel> m_messageLabel;
     QPointer<QLabel> m_vaultNameLabel;
+    QPointer<ElidedLabel> m_vaultPathLabel;
+    QPointer<QLabel> m_explanationLabel;
+    QString m_explanation;
     QPointer<QPushButton> m_chooseVaultButton;
     QList<QPointer<QWidget>> m_passwordControls;
     QPointer<PasswordHintOffer> m_passwordHintOffer;

@@ -6,6 +6,7 @@
 #include "app/PreferencesViewController.h"
 #include "app/SegueLog.h"
 #include "app/UnlockFailureText.h"
+#include "app/VaultOutlineViewController.h"
 #include "app/VaultViewController.h"
 #include "discovery/VaultFolderChooser.h"
 #include "discovery/VaultName.h"
@@ -67,8 +68,10 @@ void MainViewController::showVaultIdentity() {
             VaultName::of(m_vault->path(), m_vault->host(), QDir::homePath().toStdString()));
     }
     if (QWidget* root = isViewLoaded() ? view() : nullptr; root != nullptr && root->isWindow()) {
+        // The product's name last: the platform appends the application's display name to a
+        // title that does not end with it, which would name the product twice.
         root->setWindowTitle(name.isEmpty() ? QStringLiteral("Vorrel")
-                                            : QStringLiteral("Vorrel – ") + name);
+                                            : name + QStringLiteral(" – Vorrel"));
     }
     if (m_authViewController) {
         m_authViewController->showVaultName(name, m_vault ? QString::fromStdString(m_vault->path())
@@ -170,7 +173,15 @@ void MainViewController::lockVault() {
         return;
     }
     m_inactivityTimer->stop();
+    m_lockedSelection.clear();
+    m_lockedSelectionVault.clear();
     if (m_vaultViewController) {
+        if (VaultOutlineViewController* outline =
+                m_vaultViewController->vaultOutlineViewController();
+            outline != nullptr && m_vault) {
+            m_lockedSelection = outline->selectedItemIdentifier();
+            m_lockedSelectionVault = m_vault->path();
+        }
         m_vaultViewController->discardContents();
     }
     removeEmbeddedController("vaultEmbed");
@@ -238,9 +249,21 @@ void MainViewController::showUnlockedVault() {
     m_embeddingBrowser = false;
     emit browserChanged();
     m_inactivityTimer->start();
+    reselectLockedSelection();
     if (m_lockRequested) {
         m_lockRequested = false;
         lockVault();
+    }
+}
+
+void MainViewController::reselectLockedSelection() {
+    const std::string selection = std::exchange(m_lockedSelection, {});
+    const std::string vault = std::exchange(m_lockedSelectionVault, {});
+    if (selection.empty() || !m_vault || m_vault->path() != vault || !m_vaultViewController) {
+        return;
+    }
+    if (VaultOutlineViewController* outline = m_vaultViewController->vaultOutlineViewController()) {
+        outline->selectItemWithIdentifier(selection);
     }
 }
 

@@ -26,7 +26,7 @@ struct Preferences;
 // scene when none is remembered), unlocks that vault for the unlock scene, and then embeds the
 // browser with the same vault object. The only writer of the settings "vaultPath" and
 // "vaultHost" (QSettings through Defaults). The window's title names the vault
-// ("Vorrel – NAME"); "Open Other Vault…" (Ctrl+O) switches to a vault folder chosen anywhere.
+// ("NAME – Vorrel"); "Open Other Vault…" (Ctrl+O) switches to a vault folder chosen anywhere.
 //
 // Segues of the root scene: "authEmbed" (embeds the unlock scene while the view loads),
 // "vaultEmbed" (embeds the browser; refused until the vault is unlocked), "vaultSelect"
@@ -121,6 +121,7 @@ signals:
 private:
     void showUnlockedVault();
     void showVaultIdentity();
+    void reselectLockedSelection();
 
     QPointer<QWidget> m_authContainerView;
     QPointer<AuthViewController> m_authViewController;
@@ -135,4 +136,8 @@ private:
     QPointer<QAction> m_preferencesAction;
     QPointer<QAction> m_openOtherVaultAction;
     QPointer<VaultViewController> m_vaultViewController;
+    // The item selected when the vault was locked, and that vault's folder: unlocking the same
+    // vault selects it again.
+    std::string m_lockedSelection;
+    std::string m_lockedSelectionVault;
 };

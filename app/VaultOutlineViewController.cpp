@@ -132,8 +132,24 @@ void VaultOutlineViewController::rebuildIndex() {
 
 void VaultOutlineViewController::setFilterText(const QString& text) {
     if (m_filter.setText(text) && m_outlineView) {
+        const int selected = m_outlineView->selectedRow();
+        void* shown = selected >= 0 ? m_outlineView->itemAtRow(selected) : nullptr;
+        if (shown != nullptr && categoryForOutlineItem(shown) != nullptr) {
+            shown = nullptr;
+        }
+        m_keepingSelection = true;
         m_outlineView->reloadData();
         m_outlineView->expandItem(nullptr, true);
+        // The shown item stays shown while the search still lists it; once it hides it, the
+        // detail side no longer shows it either.
+        const int row = shown != nullptr ? m_outlineView->rowForItem(shown) : -1;
+        if (row >= 0) {
+            m_outlineView->selectRow(row);
+        }
+        m_keepingSelection = false;
+        if (shown != nullptr && row < 0 && m_vaultViewController) {
+            m_vaultViewController->didDeselectVaultItem();
+        }
     }
     if (m_noMatchLabel) {
         m_noMatchLabel->setVisible(m_filter.active() && m_filter.shown().empty());
@@ -272,17 +288,26 @@ void VaultOutlineViewController::outlineViewSelectionDidChange() {
     if (!m_outlineView) {
         return;
     }
+    if (m_keepingSelection || !m_vaultViewController) {
+        return;
+    }
     const int row = m_outlineView->selectedRow();
-    if (row < 0) {
-        return;
-    }
-    void* item = m_outlineView->itemAtRow(row);
+    void* item = row >= 0 ? m_outlineView->itemAtRow(row) : nullptr;
     if (item == nullptr || categoryForOutlineItem(item) != nullptr) {
+        m_vaultViewController->didDeselectVaultItem();
         return;
     }
-    if (m_vaultViewController) {
-        m_vaultViewController->didSelectVaultItem(*static_cast<ItemSlot*>(item));
+    m_vaultViewController->didSelectVaultItem(*static_cast<ItemSlot*>(item));
+}
+
+std::string VaultOutlineViewController::selectedItemIdentifier() const {
+    if (!m_outlineView) {
+        return {};
     }
+    const int row = m_outlineView->selectedRow();
+    const std::shared_ptr<ListedItem> item =
+        row >= 0 ? vaultItemForOutlineItem(m_outlineView->itemAtRow(row)) : nullptr;
+    return item ? std::string(item->identifier()) : std::string();
 }
 
 VaultViewController* VaultOutlineViewController::vaultViewController() const {
@@ -293,7 +318,7 @@ OutlineView* VaultOutlineViewController::outlineView() const {
     return m_outlineView;
 }
 
-bool VaultOutlineViewController::selectItemWithIdentifier(const std::string& identifier) {
+bool VaultOutlineViewController::selectItemWithIdentifier(std::string_view identifier) {
     OutlineView* view = outlineView();
     if (view == nullptr) {
         return false;

@@ -105,7 +105,7 @@ public:
     virtual void moveIntoResults();
     // Selects the row of the item `identifier` names (the search cleared first when it hides
     // that row), which shows the item; false when the outline has no such item.
-    virtual bool selectItemWithIdentifier(const std::string& identifier);
+    virtual bool selectItemWithIdentifier(std::string_view identifier);
 
     // The outline's data source, through the search when one filters the rows. The column is
     // ignored: every column shows the same text.
@@ -119,8 +119,11 @@ public:
     QString outlineViewToolTipForItem(OutlineView& outlineView, void* item) override;
     bool outlineViewIsItemDimmed(OutlineView& outlineView, void* item) override;
     // The outline's delegate: an item row's selection goes to the browser; a category row's, or
-    // a cleared selection, does nothing.
+    // a cleared selection, empties the detail side (nothing stays shown that is not selected).
     virtual void outlineViewSelectionDidChange();
+
+    // The identifier of the item row selected, empty when none is.
+    std::string selectedItemIdentifier() const;
 
     // The type whose category the outline leaves out.
     static constexpr std::string_view tombstoneType = ::tombstoneType;
@@ -148,4 +151,7 @@ private:
     std::vector<Category*> m_categories;
     std::unordered_set<const void*> m_categoryItems;
     ItemTypeAppearance m_appearance;
+    // While the search reloads the rows: the selection it clears and sets again is no choice of
+    // the user's.
+    bool m_keepingSelection = false;
 };

@@ -7,11 +7,13 @@
 #include "toolkit/Alert.h"
 #include "toolkit/Segue.h"
 #include "toolkit/WaitCursor.h"
+#include "toolkit/WindowGeometryKeeper.h"
 #include "vault/VaultReader.h"
 
 #include <expected>
 #include <utility>
 
+#include <QSplitter>
 #include <QString>
 
 namespace {
@@ -43,6 +45,8 @@ void VaultViewController::setVaultItemDetailViewController(
 
 void VaultViewController::viewDidLoad() {
     ViewController::viewDidLoad();
+    WindowGeometryKeeper::keepSplitter(view()->findChild<QSplitter*>(QStringLiteral("splitter")),
+                                       QStringLiteral("splitter"));
     if (!m_vault) {
         return;
     }
@@ -53,8 +57,8 @@ void VaultViewController::viewDidLoad() {
     }
     if (!loaded) {
         // The alert waits for the user; browsing then goes on with what the vault holds.
-        Alert::runModal(
-            alertText(loaded.error(), QString::fromStdString(m_vault->indexFileName())));
+        Alert::runModal(alertText(loaded.error(), QString::fromStdString(m_vault->indexFileName())),
+                        view());
     }
     if (m_vaultOutlineViewController) {
         const WaitCursor waiting;
@@ -65,6 +69,13 @@ void VaultViewController::viewDidLoad() {
 void VaultViewController::didSelectVaultItem(std::shared_ptr<ListedItem> item) {
     if (m_vaultItemDetailViewController) {
         m_vaultItemDetailViewController->showItem(std::move(item));
+    }
+}
+
+void VaultViewController::didDeselectVaultItem() {
+    dismissPresentedControllers();
+    if (m_vaultItemDetailViewController) {
+        m_vaultItemDetailViewController->clearItem();
     }
 }
 

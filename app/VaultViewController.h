@@ -39,6 +39,9 @@ public:
     void viewDidLoad() override;
     // Passes the item unchanged to the detail's showItem.
     virtual void didSelectVaultItem(std::shared_ptr<ListedItem> item);
+    // No item is selected any more (a category row, or the search hid it): the detail is emptied
+    // as at lock, its panes wiped.
+    virtual void didDeselectVaultItem();
     void prepareForSegue(const Segue& segue, QObject* sender) override;
 
     // The Lock button's action: asks the root controller to lock the vault.

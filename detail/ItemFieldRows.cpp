@@ -2,7 +2,10 @@
 
 #include "detail/OneTimeCodeView.h"
 #include "detail/SelectionCopyFilter.h"
+#include "detail/WrapAnywhere.h"
 #include "toolkit/LinkLabel.h"
+
+#include <algorithm>
 
 #include <QCoreApplication>
 #include <QFont>
@@ -10,10 +13,31 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 namespace {
 
-enum Column { CaptionColumn, ValueColumn, CopyColumn, RevealColumn, ColumnCount };
+// The filler column takes the width the rows do not need, so that Copy and Reveal stay beside
+// the widest value instead of at the pane's far edge.
+enum Column { CaptionColumn, ValueColumn, CopyColumn, RevealColumn, FillerColumn, ColumnCount };
+
+// The grid sits in a column whose stretch below it keeps the rows at the top of a taller pane.
+// (Aligning the grid itself to the top would size it by its size hint, not by the height its
+// wrapped values need at its width, and cut their last lines off.)
+QGridLayout* addGrid(QVBoxLayout* column) {
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(FillerColumn, 1);
+    column->insertLayout(0, grid);
+    return grid;
+}
+
+QVBoxLayout* makeColumn(QWidget* widget) {
+    auto* column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    return column;
+}
 
 // Read-only text that a click or the keyboard selects; no context menu, whose Copy would skip
 // the secret hint.
@@ -31,13 +55,8 @@ QString ItemFieldRows::concealedMask() {
 }
 
 ItemFieldRows::ItemFieldRows(QWidget* parent)
-    : QWidget(parent), m_layout(new QGridLayout(this)),
-      m_copyFilter(new SelectionCopyFilter(this)) {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setColumnStretch(ValueColumn, 1);
-    // The rows keep their height at the top of a taller pane.
-    m_layout->setAlignment(Qt::AlignTop);
-}
+    : QWidget(parent), m_column(makeColumn(this)), m_layout(addGrid(m_column)),
+      m_copyFilter(new SelectionCopyFilter(this)) {}
 
 ItemFieldRows::~ItemFieldRows() = default;
 
@@ -122,11 +141,9 @@ void ItemFieldRows::clear() {
         delete entry;
     }
     // A grid keeps the rows it once had; a fresh one starts at row 0 again.
+    m_column->removeItem(m_layout);
     delete m_layout;
-    m_layout = new QGridLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setColumnStretch(ValueColumn, 1);
-    m_layout->setAlignment(Qt::AlignTop);
+    m_layout = addGrid(m_column);
     m_rows.clear();
     m_paragraphs.clear();
     m_itemLinks.clear();
@@ -173,7 +190,9 @@ QLabel* ItemFieldRows::makeValueLabel(const ItemField& field) {
         link->setTextFormat(Qt::RichText);
         // The text shows the address as stored; the link names the address opened.
         link->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                          .arg(url.toString().toHtmlEscaped(), value.toHtmlEscaped()));
+                          .arg(url.toString().toHtmlEscaped(),
+                               WrapAnywhere::breakable(value).toHtmlEscaped()));
+        link->setWordWrap(true);
         link->setContextMenuPolicy(Qt::NoContextMenu);
         link->setOpenExternalLinks(false);
         link->setTextInteractionFlags(Qt::LinksAccessibleByKeyboard | Qt::LinksAccessibleByMouse |
@@ -182,7 +201,7 @@ QLabel* ItemFieldRows::makeValueLabel(const ItemField& field) {
         connect(link, &QLabel::linkActivated, this, [this, url] { emit webAddressActivated(url); });
         return link;
     }
-    auto* label = new QLabel(value, this);
+    auto* label = new QLabel(WrapAnywhere::breakable(value), this);
     makeSelectable(label);
     return label;
 }
@@ -190,11 +209,13 @@ QLabel* ItemFieldRows::makeValueLabel(const ItemField& field) {
 void ItemFieldRows::addField(const ItemField& field) {
     const int row = m_layout->rowCount();
     const QString caption = shownLabel(field);
-    auto* captionLabel = new QLabel(caption.isEmpty() ? QString() : caption + u':', this);
+    auto* captionLabel =
+        new QLabel(caption.isEmpty() ? QString() : WrapAnywhere::breakable(caption + u':'), this);
     captionLabel->setTextFormat(Qt::PlainText);
-    // A caption beside several lines (an address) stands at their top.
-    const bool multiline = field.value.find('\n') != std::string::npos;
-    captionLabel->setAlignment(Qt::AlignLeft | (multiline ? Qt::AlignTop : Qt::AlignVCenter));
+    captionLabel->setWordWrap(true);
+    // Every part of a row stands at its top, so that the caption and the buttons stay beside the
+    // first line of a value that wraps onto many.
+    captionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_layout->addWidget(captionLabel, row, CaptionColumn);
 
     QLabel* value = makeValueLabel(field);
@@ -209,7 +230,12 @@ void ItemFieldRows::addField(const ItemField& field) {
     copy->setAccessibleName(tr("Copy %1").arg(caption));
     copy->setToolTip(tr("Copy %1 to the clipboard").arg(caption));
     connect(copy, &QPushButton::clicked, this, [this, copied] { emit copyRequested(copied); });
-    m_layout->addWidget(copy, row, CopyColumn);
+    m_layout->addWidget(copy, row, CopyColumn, Qt::AlignTop);
+    // The first line of text level with the buttons' text.
+    const int level = std::max(0, (copy->sizeHint().height() - value->fontMetrics().height()) / 2);
+    captionLabel->setContentsMargins(0, level, 0, 0);
+    value->setContentsMargins(0, level, 0, 0);
+    value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Row added{value, copy, nullptr};
     if (field.kind == ItemField::Kind::Concealed) {
@@ -219,7 +245,7 @@ void ItemFieldRows::addField(const ItemField& field) {
         reveal->setToolTip(tr("Show %1 in clear text").arg(caption));
         connect(reveal, &QPushButton::clicked, this,
                 [this, revealed, reveal] { emit revealRequested(revealed, reveal); });
-        m_layout->addWidget(reveal, row, RevealColumn);
+        m_layout->addWidget(reveal, row, RevealColumn, Qt::AlignTop);
         added.reveal = reveal;
     }
     m_rows.append(added);
@@ -238,10 +264,11 @@ void ItemFieldRows::addOneTimeCode(const ItemField& field) {
 }
 
 void ItemFieldRows::addParagraph(const QString& caption, const QString& text) {
-    auto* captionLabel = new QLabel(caption + u':', this);
+    auto* captionLabel = new QLabel(WrapAnywhere::breakable(caption + u':'), this);
     captionLabel->setTextFormat(Qt::PlainText);
+    captionLabel->setWordWrap(true);
     m_layout->addWidget(captionLabel, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
-    auto* paragraph = new QLabel(text, this);
+    auto* paragraph = new QLabel(WrapAnywhere::breakable(text), this);
     makeSelectable(paragraph);
     paragraph->setAccessibleName(caption);
     paragraph->setFocusPolicy(Qt::StrongFocus);

@@ -14,6 +14,7 @@
 
 class QAbstractButton;
 class QGridLayout;
+class QVBoxLayout;
 class SelectionCopyFilter;
 
 // The rows of an item's fields, shared by the fields pane and the login pane: per section an
@@ -93,6 +94,7 @@ private:
     void addOneTimeCode(const ItemField& field);
     QLabel* makeValueLabel(const ItemField& field);
 
+    QVBoxLayout* m_column;
     QGridLayout* m_layout;
     SelectionCopyFilter* m_copyFilter;
     QList<Row> m_rows;

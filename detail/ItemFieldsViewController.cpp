@@ -8,6 +8,7 @@
 #include "detail/PopoverLabelViewController.h"
 #include "detail/RevealAnchor.h"
 #include "detail/SelectionCopyFilter.h"
+#include "detail/VerticalOnlyScrolling.h"
 #include "toolkit/Pasteboard.h"
 #include "vault/VaultReader.h"
 
@@ -46,6 +47,7 @@ void ItemFieldsViewController::viewDidLoad() {
     if (QScrollArea* area = fieldsScrollView()) {
         area->setWidget(made);
         area->setWidgetResizable(true);
+        VerticalOnlyScrolling::install(area);
     }
     connect(made, &ItemFieldRows::copyRequested, this,
             [this](const QString& text) { copyText(text); });

@@ -1,7 +1,10 @@
 #include "detail/PopoverLabelViewController.h"
 
+#include "detail/PopoverPlacement.h"
+
 #include <algorithm>
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -47,6 +50,9 @@ bool PopoverLabelViewController::eventFilter(QObject* watched, QEvent* event) {
                static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
         close();
         return true;
+    } else if (watched == m_label && event->type() == QEvent::KeyPress &&
+               forwardWindowShortcut(*static_cast<QKeyEvent*>(event))) {
+        return true;
     } else if (window != nullptr && watched == window &&
                event->type() == QEvent::WindowDeactivate) {
         close();
@@ -74,7 +80,18 @@ void PopoverLabelViewController::fitPresentationWindow() {
         return;
     }
     const QRect available = screen->availableGeometry();
-    const QPoint at = window->pos();
+    QRect anchor = presentationAnchorRect();
+    if (anchor.isNull()) {
+        anchor = QRect(window->pos(), QSize(0, 0));
+    }
+    // As wide as the pane that shows the secret (never the screen's width), so that a long secret
+    // wraps where the user reads it.
+    QRect pane;
+    if (ViewController* presenter = presentingViewController();
+        presenter != nullptr && presenter->view() != nullptr) {
+        const QWidget* shownIn = presenter->view();
+        pane = QRect(shownIn->mapToGlobal(QPoint(0, 0)), shownIn->size());
+    }
 
     // What the frame adds around the text (margins, frame), then the text laid out in the rest.
     const auto relayout = [text, window] {
@@ -93,11 +110,50 @@ void PopoverLabelViewController::fitPresentationWindow() {
     text->setMaximumTextHeight(0);
     relayout();
     const QSize around = (window->sizeHint() - text->sizeHint()).expandedTo(QSize(0, 0));
-    text->setMaximumTextWidth(std::max(1, available.width() - around.width()));
-    text->setMaximumTextHeight(std::max(1, available.height() - around.height()));
+    const int widest = PopoverPlacement::widthLimit(pane, available);
+    text->setMaximumTextWidth(std::max(1, widest - around.width()));
     relayout();
+    // Downward (or upward) as far as there is room before it scrolls.
+    const int wanted = text->sizeHint().height() + around.height();
+    const int tallest = PopoverPlacement::heightLimit(wanted, anchor, available);
+    const bool scrolls = tallest < wanted;
+    // A scroll bar shown while the frame still had its first, smaller size would stay and take
+    // the room of the text's last characters, wrapping them onto a hidden line: it shows only
+    // when the text is taller than the room.
+    text->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (scrolls) {
+        text->setMaximumTextHeight(std::max(1, tallest - around.height()));
+        relayout();
+    }
     const QSize size = text->sizeHint() + around;
-    window->setGeometry(fittedGeometry(QRect(at, size), available));
+    window->setGeometry(
+        fittedGeometry(PopoverPlacement::place(size, anchor, pane, available), available));
+}
+
+bool PopoverLabelViewController::forwardWindowShortcut(const QKeyEvent& key) {
+    // The text's own keys stay with it.
+    if (key.matches(QKeySequence::Copy) || key.matches(QKeySequence::SelectAll) ||
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+        return false;
+    }
+    ViewController* presenter = presentingViewController();
+    QWidget* window = presenter != nullptr && presenter->view() != nullptr
+                          ? presenter->view()->window()
+                          : nullptr;
+    if (window == nullptr) {
+        return false;
+    }
+    // A popup takes every key, so the window's shortcuts (Ctrl+F above all) would do nothing
+    // while it is open: the popover closes and the window's action runs.
+    const QKeySequence pressed(key.keyCombination());
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+            close();
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 void PopoverLabelViewController::closeOnFocusLoss() {

@@ -21,6 +21,7 @@
 // geometry of the anchor's screen: moved back onto it, or narrowed (the text wraps) and shortened
 // (the text scrolls). The popover closes on Escape and when the keyboard focus leaves it (another
 // widget or window, or another application, takes it).
+class QKeyEvent;
 class PopoverLabelViewController : public ViewController {
     Q_OBJECT
 
@@ -45,6 +46,7 @@ protected:
 private:
     void fitPresentationWindow();
     void closeOnFocusLoss();
+    bool forwardWindowShortcut(const QKeyEvent& key);
     void close();
 
     std::optional<QString> m_stringValue;

@@ -1,5 +1,6 @@
 #include "detail/SelectionCopyFilter.h"
 
+#include "detail/WrapAnywhere.h"
 #include "toolkit/Pasteboard.h"
 
 #include <QEvent>
@@ -23,7 +24,8 @@ QString SelectionCopyFilter::copyableSelection(const QObject* field) {
         return lineEdit->echoMode() == QLineEdit::Normal ? lineEdit->selectedText() : QString();
     }
     if (const auto* label = qobject_cast<const QLabel*>(field)) {
-        return label->selectedText();
+        // Without the break opportunities the rows put into long values.
+        return WrapAnywhere::plain(label->selectedText());
     }
     if (const auto* edit = qobject_cast<const QPlainTextEdit*>(field)) {
         return edit->textCursor().selection().toPlainText();

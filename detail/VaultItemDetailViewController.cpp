@@ -173,8 +173,10 @@ void VaultItemDetailViewController::clearItem() {
             container->hide();
         }
     }
-    if (QAction* shortcut = showAsTextShortcut()) {
-        shortcut->setEnabled(false);
+    // As before any item was chosen: the placeholder, and no "Show as Text" for nothing.
+    showShowAsText(false);
+    if (m_placeholderLabel) {
+        m_placeholderLabel->show();
     }
     emptyPanes(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "detail/PopoverLabelViewController.h"
 #include "detail/RevealAnchor.h"
 #include "detail/SelectionCopyFilter.h"
+#include "detail/VerticalOnlyScrolling.h"
 #include "toolkit/Pasteboard.h"
 #include "toolkit/SecretText.h"
 
@@ -46,6 +47,7 @@ void webforms_WebFormViewController::viewDidLoad() {
         auto* rows = new ItemFieldRows;
         more->setWidget(rows);
         more->setWidgetResizable(true);
+        VerticalOnlyScrolling::install(more);
         m_moreRows = rows;
         connect(rows, &ItemFieldRows::copyRequested, this,
                 [this](const QString& text) { copyText(text); });

@@ -49,7 +49,7 @@ std::shared_ptr<VaultReader> VaultFolderChooser::choose(QWidget* parent) {
     }
     const std::string folder = withoutTrailingSlashes(chosen.toStdString());
     if (const auto refused = refusal(folder)) {
-        Alert::runModal(*refused);
+        Alert::runModal(*refused, parent);
         return nullptr;
     }
     return vaultAt(folder, QDir::homePath().toStdString());

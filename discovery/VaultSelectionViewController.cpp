@@ -2,6 +2,7 @@
 
 #include "discovery/VaultFolderChooser.h"
 #include "discovery/VaultName.h"
+#include "discovery/VaultNameDisambiguator.h"
 #include "discovery/VaultSelectionDelegate.h"
 #include "formats/DropboxVaultSearch.h"
 #include "formats/VaultFormats.h"
@@ -10,6 +11,7 @@
 #include "toolkit/TableView.h"
 #include "vault/DropboxFolders.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -157,7 +159,7 @@ void VaultSelectionViewController::viewDidLoad() {
 void VaultSelectionViewController::viewDidAppear() {
     const auto addOpVaults = [this](const std::string& dropboxFolder) {
         for (std::string path : DropboxVaultSearch::opVaults(dropboxFolder)) {
-            m_vaults.push_back(VaultFormats::open(std::move(path), VaultReader::Host::Dropbox));
+            addFound(m_vaults, std::move(path), VaultReader::Host::Dropbox);
         }
     };
     auto found = searchInDropbox();
@@ -171,6 +173,7 @@ void VaultSelectionViewController::viewDidAppear() {
     // Then the folders the Dropbox client records; the fixed folder is not searched twice.
     const std::vector<DropboxFolders::Folder> folders = DropboxFolders::all(home);
     for (std::size_t index = 1; index < folders.size(); ++index) {
+        // One row per vault, however the client spells its folder (addFound compares them).
         auto more = searchInDropboxFolder(folders[index].path);
         if (more) {
             addFound(m_vaults, std::move(*more), VaultReader::Host::Dropbox);
@@ -206,9 +209,19 @@ void VaultSelectionViewController::tableViewViewForTableColumnRow(TableView& /*t
         static_cast<std::size_t>(row) >= m_vaults.size()) {
         return;
     }
+    // Named apart from the other rows: two Dropbox folders' vaults are both "Dropbox".
+    const std::string home = QDir::homePath().toStdString();
+    std::vector<VaultNameDisambiguator::Named> named;
+    for (const auto& listed : m_vaults) {
+        if (listed) {
+            named.push_back({VaultName::of(listed->path(), listed->host(), home), listed->path()});
+        } else {
+            named.push_back({});
+        }
+    }
     const VaultReader& vault = *m_vaults[static_cast<std::size_t>(row)];
     const std::string name =
-        VaultName::of(vault.path(), vault.host(), QDir::homePath().toStdString());
+        VaultNameDisambiguator::distinctNames(named)[static_cast<std::size_t>(row)];
     cellView.setImage(namedImage(imageName));
     // The vault's name above its full folder path.
     cellView.setText(QString::fromStdString(name) + QLatin1Char('\n') +

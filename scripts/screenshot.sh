@@ -89,8 +89,8 @@ focus_window "$dialog"
 xdotool key --clearmodifiers Return
 wait_until "the selection scene to close" no_window_named "^$selection_title"
 
-# The main window's title names the vault after the product's name.
-window=$(window_named '^Vorrel .+ Dropbox$') || true
+# The main window's title names the vault, then the product.
+window=$(window_named '^Dropbox .+ Vorrel$') || true
 [[ -n $window ]] || fail "the main window did not appear"
 xdotool windowsize --sync "$window" "$width" "$height" || fail "cannot resize the window"
 focus_window "$window"

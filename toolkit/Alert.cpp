@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 
 namespace {
 
@@ -19,13 +21,24 @@ AnsweringHook& hook() {
 
 } // namespace
 
-void Alert::runModal(const QString& messageText) {
+QWidget* Alert::parentFor(QWidget* over) {
+    if (over != nullptr) {
+        return over->window();
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    return QApplication::activeWindow();
+}
+
+void Alert::runModal(const QString& messageText, QWidget* over) {
     if (hook().pending > 0) {
         --hook().pending;
         hook().answered.append(messageText);
         return;
     }
-    QMessageBox box;
+    // Over the window that raised it, not wherever the window manager puts a box of its own.
+    QMessageBox box(parentFor(over));
     box.setText(messageText);
     // Dismissing an alert shown before any window must not end the application.
     box.setAttribute(Qt::WA_QuitOnClose, false);

@@ -77,10 +77,15 @@ QSize SecretTextView::textSize(int width) const {
 }
 
 QSize SecretTextView::sizeHint() const {
-    // The document's margin on both sides, the frame's width on both sides, and a character's
-    // width of room for the cursor at a line's end.
-    const int margin = static_cast<int>(std::ceil(2 * document()->documentMargin())) +
-                       2 * frameWidth() + fontMetrics().averageCharWidth();
+    // The document's margin on both sides, the frame's width on both sides, and what the text
+    // edit keeps free at a line's end: the cursor, and the space of a line separator's mark
+    // (whose glyph may come from a wider fallback font than the text's own).
+    const QFontMetrics metrics = fontMetrics();
+    const int lineEnd =
+        std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(QChar(0x21B5))) +
+        cursorWidth() + 1;
+    const int margin =
+        static_cast<int>(std::ceil(2 * document()->documentMargin())) + 2 * frameWidth() + lineEnd;
     const int available = m_maximumTextWidth > 0 ? std::max(1, m_maximumTextWidth - margin) : 0;
     QSize size = textSize(available) + QSize(margin, margin);
     if (m_maximumTextHeight > 0 && size.height() > m_maximumTextHeight) {

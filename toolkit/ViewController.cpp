@@ -272,6 +272,8 @@ void ViewController::present(std::unique_ptr<ViewController> destination, Segue:
         dialog->open();
     } else {
         // A popup has no frame: its client geometry is where it shows, just below the anchor.
+        presented->m_presentationAnchorRect =
+            QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
         window->setGeometry(QRect(anchor->mapToGlobal(QPoint(0, anchor->height())), windowSize));
         window->installEventFilter(presented);
         window->show();

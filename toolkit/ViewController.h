@@ -79,6 +79,9 @@ public:
     ViewController* presentingViewController() const { return m_presentingViewController; }
     QList<ViewController*> presentedViewControllers() const;
     QWidget* presentationWindow() const { return m_presentationWindow; }
+    // For a popover, where its anchor was on the screen when it was presented (global
+    // coordinates); an empty rectangle otherwise.
+    QRect presentationAnchorRect() const { return m_presentationAnchorRect; }
 
     // Called once, after the view was built, its outlets connected and its embed segues prepared.
     virtual void viewDidLoad();
@@ -136,4 +139,5 @@ private:
     QPointer<ViewController> m_presentingViewController;
     QPointer<QWidget> m_presentationWindow;
     bool m_presentationEnded = false;
+    QRect m_presentationAnchorRect;
 };

@@ -104,10 +104,6 @@
 <context>
     <name>AuthViewController</name>
     <message>
-        <source>Vault: %1</source>
-        <translation>Tresor: %1</translation>
-    </message>
-    <message>
         <source>about 1 second</source>
         <translation>etwa 1 Sekunde</translation>
     </message>
@@ -142,6 +138,38 @@
     <message>
         <source>&amp;Unlock</source>
         <translation>&amp;Entsperren</translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation>Fehler: %1</translation>
+    </message>
+    <message>
+        <source>No vault is open. Choose one of the vaults found, or open a vault folder from anywhere with Open Other Vault… (Ctrl+O).</source>
+        <translation>Kein Tresor ist geöffnet. Wählen Sie einen der gefundenen Tresore aus oder öffnen Sie einen Tresorordner von beliebiger Stelle mit „Anderen Tresor öffnen…“ (Strg+O).</translation>
+    </message>
+    <message>
+        <source>Vault folder</source>
+        <translation>Tresorordner</translation>
+    </message>
+    <message>
+        <source>Where the vault lies</source>
+        <translation>Wo der Tresor liegt</translation>
+    </message>
+    <message>
+        <source>Caps Lock is on.</source>
+        <translation>Die Feststelltaste ist aktiviert.</translation>
+    </message>
+    <message>
+        <source>Caps Lock is on</source>
+        <translation>Feststelltaste aktiviert</translation>
+    </message>
+    <message>
+        <source>Letters typed into the password come out as capitals</source>
+        <translation>Im Passwort getippte Buchstaben werden groß geschrieben</translation>
+    </message>
+    <message>
+        <source>&amp;Don&apos;t ask again for this vault</source>
+        <translation>Für diesen Tresor &amp;nicht mehr fragen</translation>
     </message>
 </context>
 <context>
@@ -358,6 +386,17 @@
     <message>
         <source>Field</source>
         <translation>Feld</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorLine</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>The message beside it is an error</source>
+        <translation>Die Meldung daneben ist ein Fehler</translation>
     </message>
 </context>
 <context>
@@ -1093,6 +1132,25 @@
     <message>
         <source>Hint: %1</source>
         <translation>Hinweis: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordRevealToggle</name>
+    <message>
+        <source>Hide Password</source>
+        <translation>Passwort verbergen</translation>
+    </message>
+    <message>
+        <source>Show Password</source>
+        <translation>Passwort anzeigen</translation>
+    </message>
+    <message>
+        <source>Mask the password again</source>
+        <translation>Das Passwort wieder verdecken</translation>
+    </message>
+    <message>
+        <source>Show the password as typed</source>
+        <translation>Das Passwort wie getippt anzeigen</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,6 @@
 // any of its types out of this library.
 class CryptoLibrary {
 public:
-    // The running library's own name and version, such as "OpenSSL 3.0.15 3 Sep 2024".
+    // The running library's name and version number, such as "OpenSSL 3.0.15" (no build date).
     static std::string version();
 };

@@ -2,10 +2,17 @@
 #include "app/PasswordHintOffer.h"
 #include "resources/scenes/Scenes.h"
 #include "toolkit/Actions.h"
+#include "toolkit/CapsLockWatcher.h"
+#include "toolkit/ElidedLabel.h"
+#include "toolkit/ErrorLine.h"
+#include "toolkit/PasswordRevealToggle.h"
 #include "toolkit/SceneBuilder.h"
 #include "ui_UnlockScene.h"
 
+#include <QFont>
 #include <QKeySequence>
+#include <QLabel>
+#include <QPalette>
 #include <QShortcut>
 
 // The master password field; Return in it and the Unlock button both submit it. Under it the line
@@ -45,6 +52,42 @@ Scene unlockScene() {
             auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), form.unlockBusyPanel);
             QObject::connect(escape, &QShortcut::activated, &controller,
                              [&controller, escape] { controller.cancelUnlock(escape); });
+        })
+        // Below the vault's name its path; an eye in the field shows the typed text; a warning
+        // while Caps Lock is on; the failure line as an error.
+        .wire([](AuthViewController& controller, Form& form) {
+            auto* path = new ElidedLabel(form.vaultNameLabel->parentWidget());
+            path->setObjectName(QStringLiteral("vaultPathLabel"));
+            path->setAccessibleName(AuthViewController::tr("Vault folder"));
+            path->setAccessibleDescription(AuthViewController::tr("Where the vault lies"));
+            QFont small = path->font();
+            small.setPointSizeF(small.pointSizeF() * 0.85);
+            path->setFont(small);
+            path->setForegroundRole(QPalette::PlaceholderText);
+            path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            path->hide();
+            form.panelLayout->insertWidget(form.panelLayout->indexOf(form.vaultNameLabel) + 1,
+                                           path);
+            controller.setVaultPathLabel(path);
+            QFont bold = form.vaultNameLabel->font();
+            bold.setBold(true);
+            form.vaultNameLabel->setFont(bold);
+            controller.setExplanationLabel(form.explanationLabel);
+
+            PasswordRevealToggle::install(form.passwordField);
+
+            auto* capsLock = new QLabel(AuthViewController::tr("Caps Lock is on."),
+                                        form.passwordField->parentWidget());
+            capsLock->setObjectName(QStringLiteral("capsLockLabel"));
+            capsLock->setAccessibleName(AuthViewController::tr("Caps Lock is on"));
+            capsLock->setAccessibleDescription(
+                AuthViewController::tr("Letters typed into the password come out as capitals"));
+            capsLock->hide();
+            form.panelLayout->insertWidget(form.panelLayout->indexOf(form.messageLabel), capsLock);
+            QObject::connect(CapsLockWatcher::install(form.passwordField),
+                             &CapsLockWatcher::warningChanged, capsLock, &QLabel::setVisible);
+
+            ErrorLine::wrap(form.messageLabel);
         })
         .build();
 }

@@ -8,9 +8,11 @@
 #include "app/VaultViewController.h"
 #include "detail/VaultItemDetailViewController.h"
 #include "discovery/VaultSelectionViewController.h"
+#include "resources/MainStoryboard.h"
 #include "tests/app/AppEnvironment.h"
 #include "tests/support/StdoutCapture.h"
 #include "toolkit/Segue.h"
+#include "toolkit/Storyboard.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -20,6 +22,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -159,6 +162,33 @@ TEST(AuthViewController, HandsTheFieldsTextUnchanged) {
     EXPECT_EQ(root.requests, 2);
     EXPECT_FALSE(controller.isUnlocking());
     EXPECT_EQ(field.text(), QStringLiteral("  pässwörd \t"));
+}
+
+TEST(AuthViewController, NamesTheVaultWithItsPathOrSaysWhatToDo) {
+    AppEnvironment environment;
+    auto made = mainStoryboard().instantiateController("Unlock");
+    auto* auth = dynamic_cast<AuthViewController*>(made.get());
+    ASSERT_NE(auth, nullptr);
+    auth->view()->show();
+    ASSERT_NE(auth->vaultPathLabel(), nullptr);
+    ASSERT_NE(auth->explanationLabel(), nullptr);
+    const QString path = QStringLiteral("/home/sam/Backups/Family.agilekeychain");
+    auth->showVaultName(QStringLiteral("Family"), path);
+    EXPECT_EQ(auth->vaultNameLabel()->text(), QStringLiteral("Family"));
+    EXPECT_EQ(auth->vaultPathLabel()->fullText(), path);
+    EXPECT_EQ(auth->vaultPathLabel()->toolTip(), path);
+    EXPECT_TRUE(auth->vaultPathLabel()->isVisible());
+
+    const QString typing = auth->explanationLabel()->text();
+    auth->showChooseVault(true);
+    EXPECT_NE(auth->explanationLabel()->text(), typing) << "no field: no talk of typing";
+    EXPECT_FALSE(auth->passwordField()->isVisible());
+    auth->showChooseVault(false);
+    EXPECT_EQ(auth->explanationLabel()->text(), typing);
+
+    auth->showUnlockFailure(QStringLiteral("Wrong password."));
+    EXPECT_TRUE(auth->messageLabel()->isVisible());
+    EXPECT_TRUE(auth->messageLabel()->accessibleDescription().contains(u"Wrong password."));
 }
 
 TEST(VaultViewController, PrepareRecordsTheChildrenAndLogs) {

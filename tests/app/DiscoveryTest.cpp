@@ -6,6 +6,7 @@
 #include "app/MainViewController.h"
 #include "discovery/VaultFolderChooser.h"
 #include "discovery/VaultName.h"
+#include "discovery/VaultNameDisambiguator.h"
 #include "discovery/VaultSelectionViewController.h"
 #include "tests/app/AppEnvironment.h"
 #include "tests/app/SelectionSceneTest.h"
@@ -85,8 +86,9 @@ TEST_F(Discovery, ListsTheVaultsOfThePersonalAndBusinessFoldersOfInfoJson) {
         EXPECT_EQ(vault->host(), Vault::Host::Dropbox);
     }
     const std::string tail = "/Apps/1Password/1Password.agilekeychain";
+    // Two vaults called "Dropbox": each named by its Dropbox folder instead.
     EXPECT_EQ(rows(), (std::vector<std::string>{"Dropbox\n" + home() + "/Dropbox" + tail,
-                                                "Dropbox\n" + personal + tail,
+                                                "Dropbox (Personal)\n" + personal + tail,
                                                 "Dropbox (business)\n" + business + tail}));
     EXPECT_EQ(m_controller->tableView()->selectedRow(), 0);
     EXPECT_FALSE(m_controller->emptyLabel()->isVisibleTo(m_controller->view()));
@@ -136,6 +138,43 @@ TEST_F(Discovery, OnlyFoldersAreListed) {
     EXPECT_EQ(appear(), skipped + skipped + skipped);
     EXPECT_TRUE(m_controller->vaults().empty());
     EXPECT_TRUE(m_controller->emptyLabel()->isVisibleTo(m_controller->view()));
+}
+
+TEST_F(Discovery, OneRowPerVaultHoweverInfoJsonSpellsItsFolder) {
+    makeDirectory(home() + "/Dropbox/Apps/1Password/1Password.agilekeychain");
+    makeDirectory(home() + "/Other");
+    std::filesystem::create_directory_symlink(home() + "/Dropbox", home() + "/Linked");
+    for (const std::string& spelled :
+         {home() + "/Dropbox/", home() + "/Dropbox//", home() + "/Other/../Dropbox",
+          home() + "/./Dropbox", home() + "/Linked"}) {
+        writeInfo(R"({"personal": {"path": ")" + spelled + R"("}})");
+        m_controller.reset();
+        EXPECT_EQ(appear(), "") << spelled;
+        EXPECT_EQ(m_controller->vaults().size(), 1U) << spelled;
+    }
+}
+
+TEST(VaultNameDisambiguator, NamesVaultsOfOneNameByTheirFolders) {
+    using VaultNameDisambiguator::Named;
+    const std::string tail = "/Apps/1Password/1Password.agilekeychain";
+    struct Case {
+        std::vector<Named> vaults;
+        std::vector<std::string> names;
+    };
+    for (const Case& tested : {
+             Case{{{"Dropbox", "/h/Dropbox" + tail}, {"Family", "/b/Family.agilekeychain"}},
+                  {"Dropbox", "Family"}},
+             Case{{{"Dropbox", "/h/Dropbox" + tail}, {"Dropbox", "/h/Dropbox (Personal)" + tail}},
+                  {"Dropbox", "Dropbox (Personal)"}},
+             // The same folder name in two places: the whole path tells them apart.
+             Case{{{"Dropbox", "/a/Dropbox" + tail}, {"Dropbox", "/b/Dropbox" + tail}},
+                  {"Dropbox (/a/Dropbox)", "Dropbox (/b/Dropbox)"}},
+             Case{{{"Family", "/x/Family.agilekeychain"}, {"Family", "/y/Family.agilekeychain/"}},
+                  {"x", "y"}},
+             Case{{}, {}},
+         }) {
+        EXPECT_EQ(VaultNameDisambiguator::distinctNames(tested.vaults), tested.names);
+    }
 }
 
 TEST_F(Discovery, DamagedOrMissingInfoJsonIsSkipped) {

@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -376,8 +377,11 @@ TEST_F(MenuBar, AboutNamesTheBuildAndWhatItRunsWith) {
     EXPECT_TRUE(about.contains(QStringLiteral("MIT")));
     EXPECT_TRUE(about.contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
     EXPECT_TRUE(about.contains(QString::fromStdString(CryptoLibrary::version())));
-    EXPECT_TRUE(
-        QString::fromStdString(CryptoLibrary::version()).startsWith(QStringLiteral("OpenSSL")));
+    // The name and the version number, no build date.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^OpenSSL [0-9]+(\\.[0-9]+)*[a-z]?$"))
+                    .match(QString::fromStdString(CryptoLibrary::version()))
+                    .hasMatch())
+        << CryptoLibrary::version();
     // The box carries its own Ctrl+Q: a window-modal box blocks the window's.
     bool quits = false;
     for (QAction* action : box->actions()) {

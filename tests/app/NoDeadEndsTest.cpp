@@ -174,7 +174,7 @@ TEST_F(NoDeadEnds, ClosingTheChoiceOffersItAgainInsteadOfAFieldThatCannotWork) {
     settle();
     EXPECT_FALSE(choose.isVisibleTo(view));
     EXPECT_TRUE(window.auth().passwordField()->isVisibleTo(view));
-    EXPECT_EQ(window.title(), QStringLiteral("Vorrel – Dropbox"));
+    EXPECT_EQ(window.title(), QStringLiteral("Dropbox – Vorrel"));
 }
 
 TEST_F(NoDeadEnds, TheChoiceIsCentredOverTheWindow) {
@@ -192,7 +192,7 @@ TEST_F(NoDeadEnds, TheChoiceIsCentredOverTheWindow) {
 TEST_F(NoDeadEnds, TitleUnlockSceneAndDetailNameWhatIsShown) {
     rememberDropboxVault();
     const Window window = open();
-    EXPECT_EQ(window.title(), QStringLiteral("Vorrel – Dropbox"));
+    EXPECT_EQ(window.title(), QStringLiteral("Dropbox – Vorrel"));
     QLabel& name = *window.auth().vaultNameLabel();
     EXPECT_TRUE(name.isVisibleTo(window.controller->view()));
     EXPECT_TRUE(name.text().contains(QStringLiteral("Dropbox")));
@@ -228,7 +228,7 @@ TEST_F(NoDeadEnds, CtrlOInTheWindowSwitchesToAnotherVault) {
     ASSERT_NE(window.root().vault(), first);
     EXPECT_EQ(window.root().vault()->path(), other);
     EXPECT_FALSE(window.root().vault()->unlocked());
-    EXPECT_EQ(window.title(), QStringLiteral("Vorrel – Family"));
+    EXPECT_EQ(window.title(), QStringLiteral("Family – Vorrel"));
     EXPECT_EQ(window.auth().passwordField()->text(), QString());
     const Defaults written(QString::fromStdString(m_environment.settingsFile().string()));
     EXPECT_EQ(written.integerForKey("vaultHost"), 3);
@@ -249,7 +249,7 @@ TEST_F(NoDeadEnds, RememberedLocalFolderOpensAgainAndOldValuesKeepTheirMeaning) 
         EXPECT_EQ(window.selection(), nullptr) << host;
         ASSERT_NE(window.root().vault(), nullptr) << host;
         EXPECT_EQ(window.root().vault()->host(), expected) << host;
-        EXPECT_EQ(window.title(), QStringLiteral("Vorrel – Family")) << host;
+        EXPECT_EQ(window.title(), QStringLiteral("Family – Vorrel")) << host;
     }
 }
 
@@ -275,7 +275,7 @@ TEST_F(NoDeadEnds, CommandLineOpensTheNamedVaultAndRefusesWhatIsNone) {
     ASSERT_NE(window.root().vault(), nullptr);
     EXPECT_EQ(window.root().vault()->path(), local);
     EXPECT_EQ(window.root().vault()->host(), Vault::Host::LocalFolder);
-    EXPECT_EQ(window.title(), QStringLiteral("Vorrel – Family"));
+    EXPECT_EQ(window.title(), QStringLiteral("Family – Vorrel"));
     const Defaults written(QString::fromStdString(m_environment.settingsFile().string()));
     EXPECT_EQ(written.stringForKey("vaultPath"), local);
     EXPECT_EQ(written.integerForKey("vaultHost"), 3);

@@ -189,6 +189,44 @@ TEST_F(OutlineSearch, DownMovesIntoTheResultsOnTheFirstItem) {
     EXPECT_TRUE(m_browser.selected.empty());
 }
 
+TEST_F(OutlineSearch, TheDetailIsEmptiedOnceNothingShownIsSelected) {
+    const auto selectTitled = [this](const std::string& title) {
+        for (int row = 0; void* shown = view().itemAtRow(row); ++row) {
+            const auto item = m_controller->vaultItemForOutlineItem(shown);
+            if (item && item->title() == title) {
+                view().selectRow(row);
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(selectTitled("Mail"));
+    ASSERT_EQ(m_browser.selected.size(), 1U);
+    // A search that still lists the shown item keeps it selected and shown, decrypting nothing.
+    type(QStringLiteral("ma"));
+    EXPECT_EQ(m_browser.deselected, 0);
+    EXPECT_EQ(m_browser.selected.size(), 1U);
+    EXPECT_EQ(m_controller->selectedItemIdentifier(), m_browser.selected[0]->identifier());
+    // One that hides it empties the detail; so does one that matches nothing.
+    type(QStringLiteral("zon"));
+    EXPECT_EQ(m_browser.deselected, 1);
+    EXPECT_TRUE(m_controller->selectedItemIdentifier().empty());
+    field().clear();
+    ASSERT_TRUE(selectTitled("Bank"));
+    type(QStringLiteral("zzz"));
+    EXPECT_EQ(m_browser.deselected, 2);
+    // A category row shows no item either.
+    field().clear();
+    ASSERT_TRUE(selectTitled("Visa"));
+    const int deselectedBefore = m_browser.deselected;
+    view().selectRow(0);
+    ASSERT_NE(m_controller->categoryForOutlineItem(view().itemAtRow(0)), nullptr);
+    EXPECT_EQ(m_browser.deselected, deselectedBefore + 1);
+    // And an item found again by its identifier is selected as the user would.
+    EXPECT_TRUE(m_controller->selectItemWithIdentifier(m_browser.selected.back()->identifier()));
+    EXPECT_FALSE(m_controller->selectItemWithIdentifier("no such item"));
+}
+
 TEST_F(OutlineSearch, CtrlFFocusesTheFieldWithItsTextSelected) {
     type(QStringLiteral("mail"));
     view().setFocus();

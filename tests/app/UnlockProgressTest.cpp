@@ -4,6 +4,7 @@
 #include "agilekeychain/Vault.h"
 #include "app/ApplicationMain.h"
 #include "app/AuthViewController.h"
+#include "app/LongUnlockConsent.h"
 #include "app/MainViewController.h"
 #include "app/UnlockWorker.h"
 #include "app/VaultViewController.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -138,6 +140,44 @@ TEST_F(UnlockProgress, AVeryLongUnlockAsksFirstAndSaysHowLongItTakes) {
     EXPECT_FALSE(auth()->isUnlocking());
     EXPECT_EQ(UnlockWorker::pendingCount(), 0);
     EXPECT_FALSE(root().vault()->unlocked());
+}
+
+TEST_F(UnlockProgress, DontAskAgainHoldsForThisVaultAndIterationCount) {
+    launchOn(vaultAsking(2'147'483'648LL));
+    const std::string path = root().vault()->path();
+    // Unlocking without the box ticked asks again next time.
+    submit(QStringLiteral("right password"));
+    QMessageBox* question = auth()->longUnlockQuestion();
+    ASSERT_NE(question, nullptr);
+    ASSERT_NE(question->checkBox(), nullptr);
+    EXPECT_FALSE(question->checkBox()->isChecked()) << "never ticked from the start";
+    dynamic_cast<QPushButton*>(question->defaultButton())->click();
+    auth()->cancelUnlock(nullptr);
+    EXPECT_FALSE(LongUnlockConsent::isGiven(path, 2'147'483'648ULL));
+    submit(QStringLiteral("right password"));
+    question = auth()->longUnlockQuestion();
+    ASSERT_NE(question, nullptr);
+    // Cancel with the box ticked remembers nothing either.
+    question->checkBox()->setChecked(true);
+    question->button(QMessageBox::Cancel)->click();
+    settle();
+    EXPECT_FALSE(LongUnlockConsent::isGiven(path, 2'147'483'648ULL));
+    // Ticked and unlocked: the next unlock of this vault starts at once.
+    submit(QStringLiteral("right password"));
+    question = auth()->longUnlockQuestion();
+    ASSERT_NE(question, nullptr);
+    question->checkBox()->setChecked(true);
+    dynamic_cast<QPushButton*>(question->defaultButton())->click();
+    auth()->cancelUnlock(nullptr);
+    settle();
+    EXPECT_TRUE(LongUnlockConsent::isGiven(path, 2'147'483'648ULL));
+    EXPECT_FALSE(LongUnlockConsent::isGiven(path, 2'147'483'649ULL)) << "another count asks again";
+    EXPECT_FALSE(LongUnlockConsent::isGiven(path + "x", 2'147'483'648ULL)) << "another vault too";
+    submit(QStringLiteral("right password"));
+    EXPECT_EQ(auth()->longUnlockQuestion(), nullptr);
+    EXPECT_TRUE(auth()->isUnlocking());
+    auth()->cancelUnlock(nullptr);
+    EXPECT_EQ(UnlockWorker::pendingCount(), 0);
 }
 
 TEST_F(UnlockProgress, ClosingTheWindowMidDerivationStopsTheWorker) {

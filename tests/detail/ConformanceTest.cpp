@@ -1,6 +1,7 @@
 #include "agilekeychain/Vault.h"
 #include "content/ItemContent.h"
 #include "detail/ItemFieldRows.h"
+#include "detail/WrapAnywhere.h"
 #include "detail/webforms_WebFormViewController.h"
 #include "tests/detail/DetailScenes.h"
 #include "tests/support/RealVaultsTest.h"
@@ -103,10 +104,10 @@ std::vector<QString> shownValues(const LoadedDetail& scene) {
     std::vector<QString> texts;
     const auto addRows = [&texts](const ItemFieldRows* rows) {
         for (const QLabel* label : rows->valueLabels()) {
-            texts.push_back(label->text());
+            texts.push_back(WrapAnywhere::plain(label->text()));
         }
         for (const QLabel* label : rows->paragraphLabels()) {
-            texts.push_back(label->text());
+            texts.push_back(WrapAnywhere::plain(label->text()));
         }
         for (const QLabel* label : rows->itemLinkLabels()) {
             texts.push_back(label->accessibleName());

@@ -4,6 +4,7 @@
 #include "detail/ItemFieldRows.h"
 #include "detail/ItemFieldsViewController.h"
 #include "detail/PopoverLabelViewController.h"
+#include "detail/WrapAnywhere.h"
 #include "tests/detail/ClipboardProbe.h"
 #include "tests/detail/DetailScenes.h"
 #include "tests/detail/FakeItem.h"
@@ -63,7 +64,7 @@ protected:
     QStringList values() const {
         QStringList texts;
         for (const QLabel* label : rows()->valueLabels()) {
-            texts.append(label->text());
+            texts.append(WrapAnywhere::plain(label->text()));
         }
         return texts;
     }
@@ -74,7 +75,7 @@ protected:
             texts << widget->accessibleName() << widget->accessibleDescription()
                   << widget->toolTip();
             if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-                texts << label->text();
+                texts << WrapAnywhere::plain(label->text());
             }
         }
         return texts;
@@ -379,7 +380,7 @@ TEST_F(LoginMore, FurtherWebsitesSectionsAndNotesBelowTheWebsite) {
     ASSERT_NE(more, nullptr);
     QStringList shown;
     for (const QLabel* label : more->valueLabels()) {
-        shown.append(label->text());
+        shown.append(WrapAnywhere::plain(label->text()));
     }
     EXPECT_EQ(shown, (QStringList{QStringLiteral("<a href=\"https://two.example.com\">"
                                                  "https://two.example.com</a>"),

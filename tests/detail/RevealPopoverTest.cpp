@@ -13,6 +13,7 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -101,6 +102,57 @@ TEST_F(RevealPopover, StaysOnTheScreenAtItsRightEdgeAndWithAHugeSecret) {
         pane->dismissController(shown);
         ASSERT_TRUE(waitUntil([this] { return closed(); }));
     }
+}
+
+TEST_F(RevealPopover, FitsItsPaneAndShowsAPinOnOneLine) {
+    QWidget* window = pane->view()->window();
+    // Narrower than the screen, so that the pane and not the screen limits the popover.
+    const QRect available = pane->view()->screen()->availableGeometry();
+    window->setGeometry(QRect(available.topLeft(), QSize(available.width() * 3 / 4, 500)));
+    QTest::qWait(20);
+    for (const int length : {49, 243}) {
+        SCOPED_TRACE(length);
+        PopoverLabelViewController* shown = reveal(QString(length, u'7'));
+        ASSERT_NE(shown, nullptr);
+        const QRect paneArea(pane->view()->mapToGlobal(QPoint(0, 0)), pane->view()->size());
+        const QRect frame = shown->presentationWindow()->geometry();
+        SecretTextView* text = shown->label();
+        EXPECT_LE(frame.width(), paneArea.width()) << "never wider than the pane";
+        EXPECT_GE(frame.left(), paneArea.left());
+        EXPECT_LE(frame.right(), paneArea.right());
+        EXPECT_EQ(text->verticalScrollBar()->maximum(), 0) << "room enough: no scrolling";
+        const int lines = static_cast<int>(text->document()->size().height());
+        if (length == 49) {
+            EXPECT_EQ(lines, 1) << "a PIN that fits stays on one line";
+        } else {
+            EXPECT_GT(lines, 1) << "wrapped within the pane";
+        }
+        // Below the row of the pressed button, so its Copy and Reveal stay uncovered.
+        const QWidget* button =
+            pane->view()->findChild<QAbstractButton*>(QStringLiteral("passwordRevealButton"));
+        const QRect pressed(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_FALSE(frame.intersects(pressed));
+        pane->dismissController(shown);
+        ASSERT_TRUE(waitUntil([this] { return closed(); }));
+    }
+}
+
+TEST_F(RevealPopover, AWindowShortcutClosesItAndActs) {
+    QWidget* window = pane->view()->window();
+    auto* find = new QAction(window);
+    find->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_F));
+    window->addAction(find);
+    int found = 0;
+    QObject::connect(find, &QAction::triggered, window, [&found] { ++found; });
+    PopoverLabelViewController* shown = reveal(QStringLiteral("secret"));
+    ASSERT_NE(shown, nullptr);
+    // The text's own Copy stays with it.
+    QTest::keyClick(shown->label(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(closed());
+    QTest::keyClick(shown->label(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(found, 1);
+    EXPECT_TRUE(waitUntil([this] { return closed(); }));
+    delete find;
 }
 
 TEST(RevealPopoverPlacement, FitsASmallScreen) {

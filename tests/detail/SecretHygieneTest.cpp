@@ -69,6 +69,10 @@ TEST_F(SecretHygiene, ClearingTheDetailEmptiesTitleAndEveryPane) {
     EXPECT_TRUE(scene.webForm->passwordField()->text().isEmpty());
     EXPECT_TRUE(scene.webForm->password().isEmpty());
     EXPECT_TRUE(scene.webForm->usernameField()->text().isEmpty());
+    // As before any item was chosen: the placeholder, no "Show as Text" for nothing.
+    EXPECT_FALSE(scene.detail->placeholderLabel()->isHidden());
+    EXPECT_TRUE(scene.detail->showAsTextButton()->isHidden());
+    EXPECT_FALSE(scene.detail->showAsTextShortcut()->isEnabled());
 }
 
 TEST_F(SecretHygiene, EveryCopyKeyOfTheUsernameFieldCarriesTheHint) {

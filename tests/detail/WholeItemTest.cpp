@@ -3,6 +3,7 @@
 // deliberately leave out (testsupport::NotShown).
 #include "agilekeychain/Vault.h"
 #include "detail/ItemFieldRows.h"
+#include "detail/WrapAnywhere.h"
 #include "tests/detail/DetailScenes.h"
 #include "tests/support/PayloadWalk.h"
 #include "tests/support/RealVaultsTest.h"
@@ -38,10 +39,12 @@ std::vector<std::string> textsOnShow(const LoadedDetail& scene) {
         if (!label->isVisibleTo(scene.view()) || label->text().isEmpty()) {
             continue;
         }
+        // As a reader sees it: without the break opportunities that long values get.
         texts.push_back(
-            label->textFormat() == Qt::RichText
-                ? QTextDocumentFragment::fromHtml(label->text()).toPlainText().toStdString()
-                : label->text().toStdString());
+            WrapAnywhere::plain(label->textFormat() == Qt::RichText
+                                    ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                    : label->text())
+                .toStdString());
     }
     for (const QLineEdit* line : scene.view()->findChildren<QLineEdit*>()) {
         if (line->isVisibleTo(scene.view()) && line->echoMode() == QLineEdit::Normal) {

@@ -41,7 +41,7 @@ wait_until "the settings to be written" grep -q '^vaultPath=' "$settings"
 grep -qxF "vaultPath=$vault" "$settings" || fail "the vault picked is not the demo vault: $(grep '^vaultPath=' "$settings")"
 log "Choose a Vault listed the demo vault"
 
-main_window=$(window_named '^Vorrel .+ Dropbox$') || true
+main_window=$(window_named '^Dropbox .+ Vorrel$') || true
 [[ -n $main_window ]] || fail "the main window did not appear"
 focus_window "$main_window"
 xdotool type --clearmodifiers --delay 5 -- vorrel-demo

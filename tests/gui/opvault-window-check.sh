@@ -88,7 +88,7 @@ main() {
         "$home/.config/Vorrel/Vorrel.conf"
     log "the OPVault at the top of the Dropbox folder was found and picked"
 
-    main_window=$(window_named '^Vorrel .+ Demo$') || true
+    main_window=$(window_named '^Demo .+ Vorrel$') || true
     [[ -n $main_window ]] || fail "the main window did not appear"
     focus_window "$main_window"
     xdotool key --clearmodifiers alt+s

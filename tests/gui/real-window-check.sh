@@ -71,8 +71,8 @@ step_pick_vault() {
 }
 
 step_unlock() {
-    # "Vorrel – NAME": the title names the vault.
-    main_window=$(window_named "^Vorrel .+ ${1:-Dropbox}\$") || true
+    # "NAME – Vorrel": the title names the vault, then the product, once.
+    main_window=$(window_named "^${1:-Dropbox} .+ Vorrel\$") || true
     [[ -n $main_window ]] || fail "the main window did not appear"
     focus_window "$main_window"
     screenshot 2-unlock

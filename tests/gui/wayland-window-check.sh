@@ -143,8 +143,8 @@ hold_keyboard() {
     wait_until "the seat to have a keyboard" seat_has_keyboard
 }
 
-# True once the compositor's focused window is the viewer's main window, titled "Vorrel" or
-# "Vorrel – " and the vault's name.
+# True once the compositor's focused window is the viewer's main window, titled "Vorrel" or the
+# vault's name and " – Vorrel" (the product's name once).
 viewer_has_focus() {
     swaymsg -t get_tree -r 2>/dev/null | python3 -c '
 import json, sys
@@ -158,7 +158,7 @@ def focused(node):
     return None
 node = focused(json.load(sys.stdin)) or {}
 name = node.get("name") or ""
-sys.exit(0 if node.get("app_id") == sys.argv[1] and (name == "Vorrel" or name.startswith("Vorrel – ")) else 1)
+sys.exit(0 if node.get("app_id") == sys.argv[1] and (name == "Vorrel" or (name.endswith(" – Vorrel") and name.count("Vorrel") == 1)) else 1)
 ' "$app_id"
 }
 

@@ -169,12 +169,12 @@ TEST_F(RoundTripTest, ListsEveryItemButTheTombstoneWithItsOverviewAndFacts) {
         ASSERT_NE(item, nullptr) << i;
         EXPECT_EQ(item->category, kTypes[i].second);
         EXPECT_EQ(item->type, kTypes[i].first);
-        EXPECT_EQ(item->title, expected["title"]);
+        EXPECT_EQ(item->title, expected["title"].get<std::string>());
         EXPECT_EQ(item->folder, expected.value("folder", ""));
         EXPECT_EQ(item->trashed, expected.value("trashed", false));
         EXPECT_EQ(item->favourite.has_value(), expected.contains("fave"));
         if (item->favourite) {
-            EXPECT_EQ(*item->favourite, expected["fave"]);
+            EXPECT_EQ(*item->favourite, expected["fave"].get<std::int64_t>());
         }
         EXPECT_EQ(item->tags, expected.value("tags", std::vector<std::string>{}));
         EXPECT_GT(item->created, 1262304000);

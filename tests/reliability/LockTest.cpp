@@ -8,12 +8,14 @@
 #include "app/AuthViewController.h"
 #include "app/MainViewController.h"
 #include "app/Preferences.h"
+#include "app/VaultOutlineViewController.h"
 #include "app/VaultViewController.h"
 #include "detail/webforms_WebFormViewController.h"
 #include "tests/reliability/AppSession.h"
 #include "tests/reliability/SessionHome.h"
 #include "tests/support/PrivateBus.h"
 #include "toolkit/InactivityTimer.h"
+#include "toolkit/OutlineView.h"
 #include "toolkit/Pasteboard.h"
 #include "toolkit/ScreenLockWatcher.h"
 
@@ -137,6 +139,33 @@ TEST_F(Lock, CtrlLDiscardsTheKeyItemsPanesAndOurCopy) {
     EXPECT_FALSE(session->root().inactivityTimer()->isRunning());
     expectLocked(browser);
     expectUnlocksAgain();
+}
+
+TEST_F(Lock, UnlockingTheSameVaultSelectsTheItemSelectedBefore) {
+    ASSERT_NE(showAndCopyLogin(), nullptr);
+    session->root().lockAction()->trigger();
+    settle();
+    ASSERT_TRUE(session->submitPassword(QString::fromLatin1(SessionHome::password)));
+    settle();
+    VaultOutlineViewController* outline = session->browser()->vaultOutlineViewController();
+    ASSERT_NE(outline, nullptr);
+    const int row = outline->outlineView()->selectedRow();
+    ASSERT_GE(row, 0);
+    const auto selected = outline->vaultItemForOutlineItem(outline->outlineView()->itemAtRow(row));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->title(), "Login");
+    webforms_WebFormViewController* pane = session->webFormPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->usernameField()->text(), QStringLiteral("ann"))
+        << "shown again, decrypted anew";
+
+    // Nothing selected when locking: nothing selected after.
+    outline->outlineView()->selectRow(-1);
+    session->root().lockAction()->trigger();
+    settle();
+    ASSERT_TRUE(session->submitPassword(QString::fromLatin1(SessionHome::password)));
+    settle();
+    EXPECT_LT(session->browser()->vaultOutlineViewController()->outlineView()->selectedRow(), 0);
 }
 
 TEST_F(Lock, TheLockButtonLocksAndClosesTheRevealedPassword) {

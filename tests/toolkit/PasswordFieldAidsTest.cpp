@@ -1,0 +1,158 @@
+// The small aids around a password field and a message: the eye that shows the typed text, the
+// Caps Lock warning, the path label elided in the middle, the error line, and the window an alert
+// belongs to.
+#include "toolkit/Alert.h"
+#include "toolkit/CapsLockWatcher.h"
+#include "toolkit/ElidedLabel.h"
+#include "toolkit/ErrorLine.h"
+#include "toolkit/PasswordRevealToggle.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+TEST(PasswordRevealToggle, ShowsUntilToggledBackOrHidden) {
+    QWidget scene;
+    auto* field = new QLineEdit(&scene);
+    field->setEchoMode(QLineEdit::Password);
+    PasswordRevealToggle* toggle = PasswordRevealToggle::install(field);
+    ASSERT_NE(toggle, nullptr);
+    scene.show();
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    toggle->action()->trigger();
+    EXPECT_EQ(field->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(toggle->isShowing());
+    toggle->action()->trigger();
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    // Leaving the scene masks it again, and it stays masked when the scene comes back.
+    toggle->action()->trigger();
+    scene.hide();
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(toggle->action()->isChecked());
+    scene.show();
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+}
+
+TEST(CapsLockWatcher, ReadsTheStateFromTheLettersTyped) {
+    struct Case {
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        int caps;
+    };
+    for (const Case& tested : {
+             Case{QStringLiteral("a"), Qt::NoModifier, 0},
+             Case{QStringLiteral("A"), Qt::ShiftModifier, 0},
+             Case{QStringLiteral("A"), Qt::NoModifier, 1},
+             Case{QStringLiteral("a"), Qt::ShiftModifier, 1},
+             Case{QStringLiteral("Ä"), Qt::NoModifier, 1},
+             Case{QStringLiteral("1"), Qt::NoModifier, -1},      // no case: tells nothing
+             Case{QStringLiteral("\u05D0"), Qt::NoModifier, -1}, // a letter without case
+             Case{QStringLiteral("A"), Qt::ControlModifier, -1},
+             Case{QString(), Qt::NoModifier, -1},
+         }) {
+        const QKeyEvent event(QEvent::KeyPress, Qt::Key_A, tested.modifiers, tested.text);
+        EXPECT_EQ(CapsLockWatcher::capsLockFrom(event), tested.caps) << tested.text.toStdString();
+    }
+}
+
+TEST(CapsLockWatcher, WarnsWhileOnAndFocusedOnly) {
+    QWidget scene;
+    auto* field = new QLineEdit(&scene);
+    auto* other = new QLineEdit(&scene);
+    auto* layout = new QVBoxLayout(&scene);
+    layout->addWidget(field);
+    layout->addWidget(other);
+    CapsLockWatcher* watcher = CapsLockWatcher::install(field);
+    QSignalSpy changes(watcher, &CapsLockWatcher::warningChanged);
+    scene.show();
+    field->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(watcher->isWarning()) << "unknown until something is typed";
+    QTest::keyClick(field, Qt::Key_CapsLock);
+    EXPECT_FALSE(watcher->isWarning()) << "a toggle of an unknown state is still unknown";
+    QTest::keyClicks(field, QStringLiteral("A"));
+    EXPECT_TRUE(watcher->isWarning());
+    QTest::keyClick(field, Qt::Key_CapsLock);
+    EXPECT_FALSE(watcher->isWarning());
+    QTest::keyClick(field, Qt::Key_CapsLock);
+    EXPECT_TRUE(watcher->isWarning());
+    other->setFocus();
+    QApplication::processEvents();
+    if (!field->hasFocus()) {
+        EXPECT_FALSE(watcher->isWarning()) << "the warning belongs to the focused field";
+    }
+    EXPECT_GE(changes.count(), 3);
+}
+
+TEST(ElidedLabel, ElidesInTheMiddleAndKeepsTheWholeTextAtHand) {
+    ElidedLabel label;
+    const QString path = QStringLiteral("/home/sam/Dropbox/Apps/1Password/1Password.agilekeychain");
+    label.setFullText(path);
+    label.resize(label.fontMetrics().horizontalAdvance(path) / 2, label.sizeHint().height());
+    label.show();
+    QApplication::processEvents();
+    EXPECT_NE(label.text(), path);
+    EXPECT_TRUE(label.text().startsWith(u"/home")) << label.text().toStdString();
+    EXPECT_TRUE(label.text().endsWith(u"keychain")) << label.text().toStdString();
+    EXPECT_EQ(label.toolTip(), path);
+    EXPECT_EQ(label.accessibleDescription(), path);
+    label.resize(label.sizeHint());
+    QApplication::processEvents();
+    EXPECT_EQ(label.text(), path) << "whole when there is room";
+}
+
+TEST(ErrorLine, TakesTheLabelsPlaceInItsColourWithAnIcon) {
+    QWidget scene;
+    auto* layout = new QVBoxLayout(&scene);
+    auto* above = new QLabel(QStringLiteral("above"), &scene);
+    auto* message = new QLabel(&scene);
+    auto* below = new QLabel(QStringLiteral("below"), &scene);
+    layout->addWidget(above);
+    layout->addWidget(message);
+    layout->addWidget(below);
+    message->hide();
+    ErrorLine* line = ErrorLine::wrap(message);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(layout->indexOf(line), 1) << "where the label stood";
+    EXPECT_EQ(message->parentWidget(), line);
+    scene.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(line->icon()->isVisible());
+    message->setText(QStringLiteral("Wrong password."));
+    message->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(line->icon()->isVisible());
+    EXPECT_GT(line->geometry().top(), above->geometry().top());
+    EXPECT_LT(line->geometry().top(), below->geometry().top());
+    EXPECT_EQ(message->palette().color(QPalette::WindowText),
+              ErrorLine::errorColour(message->palette().color(QPalette::Window)));
+    message->hide();
+    EXPECT_FALSE(line->icon()->isVisible());
+    // Red on either background, and readable: dark on light, light on dark.
+    const QColor onLight = ErrorLine::errorColour(Qt::white);
+    const QColor onDark = ErrorLine::errorColour(QColor(0x20, 0x20, 0x20));
+    EXPECT_GT(onLight.red(), onLight.green());
+    EXPECT_GT(onDark.red(), onDark.green());
+    EXPECT_LT(onLight.lightnessF(), 0.5);
+    EXPECT_GT(onDark.lightnessF(), 0.5);
+    EXPECT_EQ(ErrorLine::wrap(new QLabel), nullptr) << "no layout to stand in";
+}
+
+TEST(Alert, BelongsToTheWindowThatRaisedIt) {
+    QWidget window;
+    auto* inside = new QWidget(&window);
+    EXPECT_EQ(Alert::parentFor(inside), &window);
+    EXPECT_EQ(Alert::parentFor(&window), &window);
+    // Without a widget: the active modal dialog, else the active window (none here).
+    if (QApplication::activeModalWidget() == nullptr && QApplication::activeWindow() == nullptr) {
+        EXPECT_EQ(Alert::parentFor(nullptr), nullptr);
+    }
+}
