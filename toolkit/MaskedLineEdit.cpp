@@ -31,7 +31,12 @@ int MaskedLineEdit::scrolledFor(int cursorX, int contentWidth, int width) {
     return m_scroll;
 }
 
-void MaskedLineEdit::paintEvent(QPaintEvent* /*event*/) {
+void MaskedLineEdit::paintEvent(QPaintEvent* event) {
+    if (echoMode() == QLineEdit::Normal) {
+        // The user asked to see the text (the unlock scene's eye): Qt paints it as typed.
+        QLineEdit::paintEvent(event);
+        return;
+    }
     QPainter painter(this);
     QStyleOptionFrame panel;
     initStyleOption(&panel);

@@ -12,7 +12,8 @@ class QPaintEvent;
 // QLineEdit promoted to MaskedLineEdit.
 //
 // It paints the style's panel, one mask character per character typed, the selection, a steady
-// cursor while focused and the placeholder text while empty; text is always left-aligned.
+// cursor while focused and the placeholder text while empty; text is always left-aligned. In
+// Normal echo mode (the user chose to see the text) QLineEdit paints it.
 class MaskedLineEdit : public QLineEdit {
     Q_OBJECT
 

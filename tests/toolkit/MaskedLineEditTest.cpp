@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineEdit>
 #include <QString>
 #include <QTest>
 
@@ -79,6 +80,27 @@ TEST(MaskedLineEdit, IsAPasswordFieldThatKeepsWhatIsTyped) {
 TEST(MaskedLineEdit, ScrollsToKeepTheCursorInView) {
     const QString text(200, u'a');
     EXPECT_NE(rendering({text, 0}, 80), rendering({text, -1}, 80));
+}
+
+} // namespace
+
+namespace {
+
+// Shown on request (the unlock scene's eye sets Normal echo mode), the text is painted as typed,
+// exactly as a plain QLineEdit paints it.
+TEST(MaskedLineEdit, InNormalEchoModeShowsTheTextAsTyped) {
+    const QString typed = QStringLiteral("WiW");
+    MaskedLineEdit masked;
+    QLineEdit plain;
+    for (QLineEdit* field : {static_cast<QLineEdit*>(&masked), &plain}) {
+        field->resize(160, field->sizeHint().height());
+        field->setText(typed);
+    }
+    const QImage hidden = masked.grab().toImage();
+    masked.setEchoMode(QLineEdit::Normal);
+    const QImage shown = masked.grab().toImage();
+    EXPECT_NE(shown, hidden);
+    EXPECT_EQ(shown, plain.grab().toImage());
 }
 
 } // namespace
