@@ -6,11 +6,14 @@
 #include "cli/OutputFile.h"
 #include "cli/PasswordReader.h"
 #include "cli/ShownFields.h"
+#include "cli/SlowUnlockConsent.h"
+#include "cli/TerminalText.h"
 #include "cli/VaultLocator.h"
 #include "content/ItemTypes.h"
 #include "content/SecretWipe.h"
 #include "formats/VaultFormats.h"
 #include "vault/DecryptedItem.h"
+#include "vault/KeyDerivationControl.h"
 #include "vault/ListedItem.h"
 
 #include <algorithm>
@@ -52,11 +55,17 @@ private:
     std::vector<std::shared_ptr<ListedItem>> m_items;
 };
 
-// A title or location on one line of the listing: tabs and line breaks become spaces.
+// A title or location on one line of the listing: tabs and line breaks become spaces, other
+// controls visible escapes.
 std::string oneLine(std::string text) {
     std::ranges::replace_if(
         text, [](char letter) { return letter == '\t' || letter == '\n' || letter == '\r'; }, ' ');
-    return text;
+    return TerminalText::visible(text);
+}
+
+// Text of the vault quoted in a message.
+std::string quoted(std::string_view text) {
+    return "\"" + TerminalText::visible(text) + "\"";
 }
 
 std::string folderName(const std::string& path) {
@@ -128,14 +137,35 @@ ExitCode Program::openVault() {
     }
     m_items = m_vault->listedItems();
 
-    std::optional<std::string> password = PasswordReader::read(m_env.passwordFd, m_env.promptFd);
-    if (!password) {
-        return fail(ExitCode::Failure, "no master password given");
-    }
-    const auto unlocked = m_vault->unlock(*password);
-    wipeSecret(*password);
-    if (unlocked) {
-        return ExitCode::Success;
+    const auto step = m_vault->prepareUnlock();
+    std::expected<void, UnlockError> unlocked;
+    if (!step) {
+        unlocked = std::unexpected(step.error());
+    } else {
+        switch (SlowUnlockConsent::ask(**step, m_line.allowSlowUnlock, m_env.passwordFd,
+                                       m_env.promptFd)) {
+        case SlowUnlockConsent::Answer::Go:
+            break;
+        case SlowUnlockConsent::Answer::Declined:
+            return fail(ExitCode::Failure, "the vault was not unlocked");
+        case SlowUnlockConsent::Answer::Refused:
+            return fail(ExitCode::Failure, "the key file of " + path + " " +
+                                               SlowUnlockConsent::description(**step) +
+                                               "; give --allow-slow-unlock to unlock it anyway");
+        }
+        std::optional<std::string> password =
+            PasswordReader::read(m_env.passwordFd, m_env.promptFd);
+        if (!password) {
+            return fail(ExitCode::Failure, "no master password given");
+        }
+        KeyDerivationControl uncancelled;
+        auto key = (*step)->unwrapKey(*password, uncancelled);
+        wipeSecret(*password);
+        if (key && *key) {
+            m_vault->acceptKey(std::move(**key));
+            return ExitCode::Success;
+        }
+        unlocked = std::unexpected(key ? key->error() : UnlockError::WrongPassword);
     }
     switch (unlocked.error()) {
     case UnlockError::WrongPassword:
@@ -163,7 +193,7 @@ Items Program::visibleItems() const {
 }
 
 std::string Program::line(const ListedItem& item) {
-    std::string text(item.type());
+    std::string text = TerminalText::visible(item.type());
     text += '\t';
     text += oneLine(std::string(item.title()));
     text += '\t';
@@ -192,15 +222,16 @@ ExitCode Program::show() {
         m_env.err << programName << ": several items match \"" << *m_line.argument
                   << "\"; name one by its identifier or whole title:\n";
         for (const auto& item : found) {
-            m_env.err << item->identifier() << "\t" << line(*item);
+            m_env.err << TerminalText::visible(item->identifier()) << "\t" << line(*item);
         }
         return ExitCode::SeveralMatches;
     }
     const ListedItem& item = *found.front();
-    const std::string title(item.title());
+    const std::string title = quoted(item.title());
     if (isFolderType(item.type()) && !m_line.json && !m_line.field) {
         // A folder holds nothing of its own: it shows the items filed in it.
-        m_env.out << item.title() << "\n" << item.type() << "\n\n";
+        m_env.out << TerminalText::visible(item.title()) << "\n"
+                  << TerminalText::visible(item.type()) << "\n\n";
         for (const auto& filed : visibleItems()) {
             if (filed->folderIdentifier() == item.identifier()) {
                 m_env.out << line(*filed);
@@ -210,8 +241,8 @@ ExitCode Program::show() {
     }
     auto decrypted = item.decrypt();
     if (!decrypted) {
-        const std::string identifier(item.identifier());
-        return fail(ExitCode::Failure, "the item file of \"" + title + "\" (" + identifier +
+        const std::string identifier = TerminalText::visible(item.identifier());
+        return fail(ExitCode::Failure, "the item file of " + title + " (" + identifier +
                                            ") cannot be read or decrypted");
     }
     nlohmann::json& payload = decrypted->details;
@@ -231,13 +262,18 @@ ExitCode Program::show() {
             }
             if (chosen.empty()) {
                 code = fail(ExitCode::NotFound,
-                            "\"" + title + "\" has no field labelled \"" + *m_line.field + "\"");
+                            title + " has no field labelled \"" + *m_line.field + "\"");
             } else if (chosen.size() > 1) {
                 code = fail(ExitCode::SeveralMatches,
-                            "\"" + title + "\" has " + std::to_string(chosen.size()) +
+                            title + " has " + std::to_string(chosen.size()) +
                                 " fields labelled \"" + *m_line.field + "\"");
             } else {
-                m_env.out << chosen.front()->value << "\n";
+                // Raw for a script reading a pipe; a terminal gets nothing it would obey.
+                const std::string& value = chosen.front()->value;
+                m_env.out << (m_env.outIsTerminal
+                                  ? TerminalText::visible(value, TerminalText::LineBreaks::Kept)
+                                  : value)
+                          << "\n";
             }
         } else {
             std::string text = ShownField::text(item, fields, m_line.reveal);
@@ -269,8 +305,9 @@ ExitCode Program::exportItems() {
         auto decrypted = item->decrypt();
         if (!decrypted) {
             ++unreadable;
-            m_env.err << programName << ": the item file of \"" << item->title() << "\" ("
-                      << item->identifier() << ") cannot be read or decrypted: left out\n";
+            m_env.err << programName << ": the item file of " << quoted(item->title()) << " ("
+                      << TerminalText::visible(item->identifier())
+                      << ") cannot be read or decrypted: left out\n";
             continue;
         }
         const auto folder = folders.find(item->folderIdentifier());
@@ -279,6 +316,9 @@ ExitCode Program::exportItems() {
         wipeJson(decrypted->details);
     }
     std::string text = m_line.format->write(records, folderName(m_vault->path()));
+    const std::vector<std::string> leftOut = m_line.format->leftOut != nullptr
+                                                 ? m_line.format->leftOut(records)
+                                                 : std::vector<std::string>();
     const auto written = OutputFile::write(*m_line.output, text, m_vault->path(), m_line.force);
     wipeSecret(text);
     for (ExportRecord& record : records) {
@@ -298,6 +338,9 @@ ExitCode Program::exportItems() {
         case OutputFile::Error::WriteFailed:
             return fail(ExitCode::Failure, *m_line.output + " cannot be written");
         }
+    }
+    for (const std::string& lost : leftOut) {
+        m_env.err << programName << ": " << lost << "\n";
     }
     m_env.err << programName << ": wrote " << records.size() << " items to " << *m_line.output
               << ". WARNING: the file holds every password and secret of the vault in clear "

@@ -19,12 +19,13 @@ struct OptionSpec {
     const char* valueName;
 };
 
-constexpr std::array<OptionSpec, 9> options{{
+constexpr std::array<OptionSpec, 10> options{{
     {"help", nullptr},
     {"version", nullptr},
     {"json", nullptr},
     {"reveal", nullptr},
     {"force", nullptr},
+    {"allow-slow-unlock", nullptr},
     {"vault", "PATH"},
     {"field", "LABEL"},
     {"format", "FORMAT"},
@@ -148,6 +149,7 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
     line.json = flag("json");
     line.reveal = flag("reveal");
     line.force = flag("force");
+    line.allowSlowUnlock = flag("allow-slow-unlock");
     line.vaultPath = value("vault");
     line.field = value("field");
     line.output = value("output");
@@ -253,12 +255,18 @@ Options:
                            the vault the viewer remembers, else the first
                            one found in Apps/1Password of ~/Dropbox or of a
                            Dropbox folder that ~/.dropbox/info.json records
+  --allow-slow-unlock      unlock a vault whose key file asks for more than
+                           10,000,000 key-derivation iterations (minutes of
+                           work, or a hostile file) without asking; without
+                           it, such an unlock is asked about on a terminal
+                           and refused otherwise
   --help                   this text
   --version                the version
 
 Exit status:
   0  success
-  1  failure (an item unreadable, the output not written, no password)
+  1  failure (an item unreadable, the output not written, no password, a slow
+     unlock refused)
   2  usage error
   3  no vault found, or the folder holds no key file
   4  wrong master password

@@ -2,6 +2,7 @@
 
 #include "cli/BitwardenJsonExporter.h"
 #include "cli/CsvExporter.h"
+#include "cli/KeePassControlReport.h"
 #include "cli/KeePassXmlExporter.h"
 
 #include <array>
@@ -12,7 +13,8 @@ const std::array<ExportFormat, 3> formats{{
     {"keepass-xml",
      [](const std::vector<ExportRecord>& records, const std::string& vaultName) {
          return KeePassXmlExporter::write(records, vaultName);
-     }},
+     },
+     KeePassControlReport::lines},
     {"csv",
      [](const std::vector<ExportRecord>& records, const std::string& /*vaultName*/) {
          return CsvExporter::write(records);

@@ -14,6 +14,9 @@ struct ExportFormat {
     std::string_view name;
     // The whole file for `records`; `vaultName` names the vault where a format keeps a name.
     std::string (*write)(const std::vector<ExportRecord>& records, const std::string& vaultName);
+    // What the file cannot carry of `records`, one line per field for standard error; nullptr
+    // for a format that carries everything.
+    std::vector<std::string> (*leftOut)(const std::vector<ExportRecord>& records) = nullptr;
 };
 
 // In the order --help names them.
