@@ -28,6 +28,8 @@ namespace {
 using Items = std::vector<std::shared_ptr<ListedItem>>;
 
 constexpr const char* programName = "vorrel-cli";
+constexpr const char* linkRefused =
+    " is a symbolic link; Vorrel does not follow links inside a vault";
 
 class Program {
 public:
@@ -123,7 +125,9 @@ ExitCode Program::openVault() {
         return fail(ExitCode::NoVault, "no vault folder at " + path);
     }
     m_vault = VaultFormats::open(path, host);
-    if (!std::filesystem::exists(path + "/" + m_vault->keyFileName(), error)) {
+    // Not through a link: a link in its place is reported as such when the key file is read.
+    if (!std::filesystem::exists(
+            std::filesystem::symlink_status(path + "/" + m_vault->keyFileName(), error))) {
         return fail(ExitCode::NoVault,
                     path + " is no agile-keychain vault: it has no " + m_vault->keyFileName());
     }
@@ -131,7 +135,11 @@ ExitCode Program::openVault() {
         OutputFile::isInside(*m_line.output, path)) {
         return fail(ExitCode::OutputRefused, "the export file may not lie inside the vault folder");
     }
-    if (!m_vault->loadItems()) {
+    if (const auto loaded = m_vault->loadItems(); !loaded) {
+        if (loaded.error() == ItemListError::IndexIsLink) {
+            return fail(ExitCode::DamagedVault,
+                        path + "/" + m_vault->indexFilePath() + linkRefused);
+        }
         return fail(ExitCode::DamagedVault, "the item index of " + path + " (" +
                                                 m_vault->indexFilePath() + ") cannot be read");
     }
@@ -172,6 +180,8 @@ ExitCode Program::openVault() {
         return fail(ExitCode::WrongPassword, "Wrong password.");
     case UnlockError::KeyFileUnreadable:
         return fail(ExitCode::NoVault, "the key file of " + path + " cannot be read");
+    case UnlockError::KeyFileIsLink:
+        return fail(ExitCode::NoVault, path + "/" + m_vault->keyFileName() + linkRefused);
     case UnlockError::KeyFileDamaged:
         break;
     }
@@ -242,6 +252,10 @@ ExitCode Program::show() {
     auto decrypted = item.decrypt();
     if (!decrypted) {
         const std::string identifier = TerminalText::visible(item.identifier());
+        if (decrypted.error() == ItemReadError::IsLink) {
+            return fail(ExitCode::Failure,
+                        "the item file of " + title + " (" + identifier + ")" + linkRefused);
+        }
         return fail(ExitCode::Failure, "the item file of " + title + " (" + identifier +
                                            ") cannot be read or decrypted");
     }
