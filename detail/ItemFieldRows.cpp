@@ -1,6 +1,5 @@
 #include "detail/ItemFieldRows.h"
 
-#include "detail/LongTextLabel.h"
 #include "detail/SelectionCopyFilter.h"
 #include "toolkit/LinkLabel.h"
 
@@ -180,8 +179,7 @@ void ItemFieldRows::addParagraph(const QString& caption, const QString& text) {
     auto* captionLabel = new QLabel(caption + u':', this);
     captionLabel->setTextFormat(Qt::PlainText);
     m_layout->addWidget(captionLabel, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
-    QLabel* paragraph = text.size() >= LongTextLabel::minimumLength ? new LongTextLabel(text, this)
-                                                                    : new QLabel(text, this);
+    auto* paragraph = new QLabel(text, this);
     makeSelectable(paragraph);
     paragraph->setAccessibleName(caption);
     paragraph->setFocusPolicy(Qt::StrongFocus);
