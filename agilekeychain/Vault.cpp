@@ -63,7 +63,9 @@ std::expected<std::shared_ptr<const EncryptionKey>, Vault::AuthenticateError>
 Vault::unlockEntry() const {
     const auto text = FileReader::readBelow(path(), encryptionKeyPath());
     if (!text) {
-        return std::unexpected(VaultError::AuthenticationError::FailLoadEncryptionKeyFile);
+        return std::unexpected(text.error() == FileReader::ReadError::SymbolicLink
+                                   ? VaultError::AuthenticationError::EncryptionKeyFileIsLink
+                                   : VaultError::AuthenticationError::FailLoadEncryptionKeyFile);
     }
     const auto parsed = JsonParser::parse(*text);
     if (!parsed) {
@@ -84,7 +86,9 @@ std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
     auto text = FileReader::readBelow(path(), contentHubPath(), FileReader::kDefaultMaxSize,
                                       FileReader::Resolution::Kernel, ItemIndexParser::kPadding);
     if (!text) {
-        return std::unexpected(VaultError::LoadContentError::FailLoadFile);
+        return std::unexpected(text.error() == FileReader::ReadError::SymbolicLink
+                                   ? VaultError::LoadContentError::FileIsLink
+                                   : VaultError::LoadContentError::FailLoadFile);
     }
     // Row by row: each row becomes an item (or is skipped) as soon as it is parsed, and no JSON
     // value is built for it. The items view their strings in the text itself, which their
@@ -154,10 +158,15 @@ UnlockError unlockErrorOf(const Vault::AuthenticateError& error) {
     if (std::holds_alternative<EncryptionKeyValidationError>(error)) {
         return UnlockError::WrongPassword;
     }
-    return std::get<Vault::VaultError::AuthenticationError>(error) ==
-                   Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile
-               ? UnlockError::KeyFileUnreadable
-               : UnlockError::KeyFileDamaged;
+    switch (std::get<Vault::VaultError::AuthenticationError>(error)) {
+    case Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile:
+        return UnlockError::KeyFileUnreadable;
+    case Vault::VaultError::AuthenticationError::EncryptionKeyFileIsLink:
+        return UnlockError::KeyFileIsLink;
+    case Vault::VaultError::AuthenticationError::InvalidEncryptionKeyFile:
+        break;
+    }
+    return UnlockError::KeyFileDamaged;
 }
 
 } // namespace
@@ -192,6 +201,8 @@ std::expected<void, ItemListError> Vault::loadItems() {
             return std::unexpected(ItemListError::IndexUnreadable);
         case VaultError::LoadContentError::InvalidFile:
             return std::unexpected(ItemListError::IndexDamaged);
+        case VaultError::LoadContentError::FileIsLink:
+            return std::unexpected(ItemListError::IndexIsLink);
         }
         // A case this code does not know yet stays unknown: the window says so.
         return std::unexpected(static_cast<ItemListError>(loaded.error()));

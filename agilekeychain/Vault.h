@@ -34,10 +34,12 @@ public:
         enum class AuthenticationError {
             FailLoadEncryptionKeyFile,
             InvalidEncryptionKeyFile,
+            EncryptionKeyFileIsLink,
         };
         enum class LoadContentError {
             FailLoadFile,
             InvalidFile,
+            FileIsLink,
         };
     };
     using AuthenticateError =

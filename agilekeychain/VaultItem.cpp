@@ -137,7 +137,9 @@ VaultItem::loadContents() const {
     const auto owner = vault();
     const auto text = FileReader::readBelow(owner ? owner->path() : std::string(), dataPath());
     if (!text) {
-        return std::unexpected(VaultItemError::LoadContentError::FailLoadFile);
+        return std::unexpected(text.error() == FileReader::ReadError::SymbolicLink
+                                   ? VaultItemError::LoadContentError::FileIsLink
+                                   : VaultItemError::LoadContentError::FailLoadFile);
     }
     auto contents = JsonParser::parse(*text);
     if (!contents || !contents->is_object()) {
@@ -197,9 +199,15 @@ std::expected<DecryptedItem, ItemReadError> VaultItem::decrypt() const {
     auto read = info();
     if (!read) {
         if (const auto* failed = std::get_if<VaultItemError::LoadContentError>(&read.error())) {
-            return std::unexpected(*failed == VaultItemError::LoadContentError::FailLoadFile
-                                       ? ItemReadError::Unreadable
-                                       : ItemReadError::Damaged);
+            switch (*failed) {
+            case VaultItemError::LoadContentError::FailLoadFile:
+                return std::unexpected(ItemReadError::Unreadable);
+            case VaultItemError::LoadContentError::FileIsLink:
+                return std::unexpected(ItemReadError::IsLink);
+            case VaultItemError::LoadContentError::InvalidFile:
+                break;
+            }
+            return std::unexpected(ItemReadError::Damaged);
         }
         return std::unexpected(ItemReadError::Locked);
     }

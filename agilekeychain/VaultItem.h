@@ -37,6 +37,7 @@ public:
         enum class LoadContentError {
             FailLoadFile,
             InvalidFile,
+            FileIsLink,
         };
         enum class DecryptError {
             VaultLocked,

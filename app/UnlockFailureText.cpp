@@ -11,6 +11,12 @@ QString UnlockFailureText::of(UnlockError error, const std::string& keyFileName)
         return QCoreApplication::translate(
                    "UnlockFailureText", "The vault's key file, %1, is missing or cannot be read.")
             .arg(keyFile);
+    case UnlockError::KeyFileIsLink:
+        return QCoreApplication::translate(
+                   "UnlockFailureText",
+                   "The vault's key file, %1, is a symbolic link; Vorrel does not follow links "
+                   "inside a vault.")
+            .arg(keyFile);
     case UnlockError::KeyFileDamaged:
         return QCoreApplication::translate(
                    "UnlockFailureText",

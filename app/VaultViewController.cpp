@@ -24,6 +24,10 @@ QString alertText(ItemListError error, const QString& indexFile) {
         return VaultViewController::tr("Failed to open %1").arg(indexFile);
     case ItemListError::IndexDamaged:
         return VaultViewController::tr("%1 is invalid").arg(indexFile);
+    case ItemListError::IndexIsLink:
+        return VaultViewController::tr(
+                   "%1 is a symbolic link; Vorrel does not follow links inside a vault")
+            .arg(indexFile);
     }
     return VaultViewController::tr("Unknown error");
 }

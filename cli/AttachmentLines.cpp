@@ -1,6 +1,7 @@
 #include "cli/AttachmentLines.h"
 
 #include "cli/ItemMatcher.h"
+#include "cli/TerminalText.h"
 
 #include <algorithm>
 #include <set>
@@ -8,10 +9,11 @@
 namespace {
 
 // A file name on one line: tabs and line breaks become spaces.
+// A name from the vault on one line, with nothing a terminal would obey.
 std::string oneLine(std::string text) {
     std::ranges::replace_if(
         text, [](char letter) { return letter == '\t' || letter == '\n' || letter == '\r'; }, ' ');
-    return text;
+    return TerminalText::visible(text);
 }
 
 } // namespace

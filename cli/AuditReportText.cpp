@@ -1,6 +1,7 @@
 #include "cli/AuditReportText.h"
 
 #include "cli/ExportRecord.h"
+#include "cli/TerminalText.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ std::string oneLine(std::string text) {
             letter = ' ';
         }
     }
-    return text;
+    // Titles come from the vault: nothing a terminal would obey.
+    return TerminalText::visible(text);
 }
 
 } // namespace

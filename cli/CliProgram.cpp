@@ -8,6 +8,8 @@
 #include "cli/ListingOrder.h"
 #include "cli/PasswordReader.h"
 #include "cli/ShownFields.h"
+#include "cli/SlowUnlockConsent.h"
+#include "cli/TerminalText.h"
 #include "cli/VaultLocator.h"
 #include "content/FolderTree.h"
 #include "content/ItemContent.h"
@@ -16,6 +18,7 @@
 #include "content/SecretWipe.h"
 #include "formats/VaultFormats.h"
 #include "vault/DecryptedItem.h"
+#include "vault/KeyDerivationControl.h"
 #include "vault/ListedItem.h"
 #include "vault/OutputFile.h"
 
@@ -32,6 +35,8 @@ namespace {
 using Items = std::vector<std::shared_ptr<ListedItem>>;
 
 constexpr const char* programName = "vorrel-cli";
+constexpr const char* linkRefused =
+    " is a symbolic link; Vorrel does not follow links inside a vault";
 
 class Program {
 public:
@@ -75,11 +80,17 @@ private:
     std::optional<AuditCommand> m_audit;
 };
 
-// A title or location on one line of the listing: tabs and line breaks become spaces.
+// A title or location on one line of the listing: tabs and line breaks become spaces, other
+// controls visible escapes.
 std::string oneLine(std::string text) {
     std::ranges::replace_if(
         text, [](char letter) { return letter == '\t' || letter == '\n' || letter == '\r'; }, ' ');
-    return text;
+    return TerminalText::visible(text);
+}
+
+// Text of the vault quoted in a message.
+std::string inQuotes(std::string_view text) {
+    return "\"" + TerminalText::visible(text) + "\"";
 }
 
 // "1 item", "2 items".
@@ -169,7 +180,9 @@ ExitCode Program::openVault() {
         return fail(ExitCode::NoVault, "no vault folder at " + path);
     }
     m_vault = VaultFormats::open(path, host);
-    if (!std::filesystem::exists(path + "/" + m_vault->keyFileName(), error)) {
+    // Not through a link: a link in its place is reported as such when the key file is read.
+    if (!std::filesystem::exists(
+            std::filesystem::symlink_status(path + "/" + m_vault->keyFileName(), error))) {
         return fail(ExitCode::NoVault,
                     path + " is no vault (an agile keychain or an OPVault): it has no " +
                         m_vault->keyFileName());
@@ -180,26 +193,54 @@ ExitCode Program::openVault() {
                         ? "the export file may not lie inside the vault folder"
                         : "the attachment's file may not lie inside the vault folder");
     }
-    std::optional<std::string> password = PasswordReader::read(m_env.passwordFd, m_env.promptFd);
-    if (!password) {
-        return fail(ExitCode::Failure, "no master password given");
-    }
-    const auto unlocked = m_vault->unlock(*password);
-    wipeSecret(*password);
-    if (unlocked) {
-        // After unlocking: a format may encrypt the list itself (an OPVault's overviews).
-        if (!m_vault->loadItems()) {
-            return fail(ExitCode::DamagedVault, "the item index of " + path + " (" +
-                                                    m_vault->indexFilePath() + ") cannot be read");
+    const auto step = m_vault->prepareUnlock();
+    std::expected<void, UnlockError> unlocked;
+    if (!step) {
+        unlocked = std::unexpected(step.error());
+    } else {
+        switch (SlowUnlockConsent::ask(**step, m_line.allowSlowUnlock, m_env.passwordFd,
+                                       m_env.promptFd)) {
+        case SlowUnlockConsent::Answer::Go:
+            break;
+        case SlowUnlockConsent::Answer::Declined:
+            return fail(ExitCode::Failure, "the vault was not unlocked");
+        case SlowUnlockConsent::Answer::Refused:
+            return fail(ExitCode::Failure, "the key file of " + path + " " +
+                                               SlowUnlockConsent::description(**step) +
+                                               "; give --allow-slow-unlock to unlock it anyway");
         }
-        m_items = m_vault->listedItems();
-        return ExitCode::Success;
+        std::optional<std::string> password =
+            PasswordReader::read(m_env.passwordFd, m_env.promptFd);
+        if (!password) {
+            return fail(ExitCode::Failure, "no master password given");
+        }
+        KeyDerivationControl uncancelled;
+        auto key = (*step)->unwrapKey(*password, uncancelled);
+        wipeSecret(*password);
+        if (key && *key) {
+            m_vault->acceptKey(std::move(**key));
+            // After unlocking: a format may encrypt the list itself (an OPVault's overviews).
+            if (const auto loaded = m_vault->loadItems(); !loaded) {
+                if (loaded.error() == ItemListError::IndexIsLink) {
+                    return fail(ExitCode::DamagedVault,
+                                path + "/" + m_vault->indexFilePath() + linkRefused);
+                }
+                return fail(ExitCode::DamagedVault, "the item index of " + path + " (" +
+                                                        m_vault->indexFilePath() +
+                                                        ") cannot be read");
+            }
+            m_items = m_vault->listedItems();
+            return ExitCode::Success;
+        }
+        unlocked = std::unexpected(key ? key->error() : UnlockError::WrongPassword);
     }
     switch (unlocked.error()) {
     case UnlockError::WrongPassword:
         return fail(ExitCode::WrongPassword, "Wrong password.");
     case UnlockError::KeyFileUnreadable:
         return fail(ExitCode::NoVault, "the key file of " + path + " cannot be read");
+    case UnlockError::KeyFileIsLink:
+        return fail(ExitCode::NoVault, path + "/" + m_vault->keyFileName() + linkRefused);
     case UnlockError::KeyFileDamaged:
         break;
     }
@@ -208,7 +249,7 @@ ExitCode Program::openVault() {
 }
 
 std::string Program::line(const ListedItem& item) {
-    std::string text(item.type());
+    std::string text = TerminalText::visible(item.type());
     text += '\t';
     text += oneLine(std::string(item.title()));
     text += '\t';
@@ -241,7 +282,7 @@ std::variant<const ListedItem*, ExitCode> Program::namedItem() {
         m_env.err << programName << ": " << found.size() << " items match \"" << *m_line.argument
                   << "\"; name one by its identifier:\n";
         for (const auto& item : sorted(found)) {
-            m_env.err << item->identifier() << "\t" << line(*item);
+            m_env.err << TerminalText::visible(item->identifier()) << "\t" << line(*item);
         }
         return ExitCode::SeveralMatches;
     }
@@ -254,10 +295,11 @@ ExitCode Program::show() {
         return *code;
     }
     const ListedItem& item = *std::get<const ListedItem*>(named);
-    const std::string title(item.title());
+    const std::string title = inQuotes(item.title());
     if (isFolderType(item.type()) && !m_line.json && !m_line.field && !m_line.totp) {
         // A folder holds nothing of its own: it shows the items filed in it.
-        m_env.out << item.title() << "\n" << item.type() << "\n\n";
+        m_env.out << TerminalText::visible(item.title()) << "\n"
+                  << TerminalText::visible(item.type()) << "\n\n";
         Items filed;
         for (const auto& each : visibleItems()) {
             if (each->folderIdentifier() == item.identifier()) {
@@ -271,8 +313,12 @@ ExitCode Program::show() {
     }
     auto decrypted = item.decrypt();
     if (!decrypted) {
-        const std::string identifier(item.identifier());
-        return fail(ExitCode::Failure, "the item file of \"" + title + "\" (" + identifier +
+        const std::string identifier = TerminalText::visible(item.identifier());
+        if (decrypted.error() == ItemReadError::IsLink) {
+            return fail(ExitCode::Failure,
+                        "the item file of " + title + " (" + identifier + ")" + linkRefused);
+        }
+        return fail(ExitCode::Failure, "the item file of " + title + " (" + identifier +
                                            ") cannot be read or decrypted");
     }
     nlohmann::json& payload = decrypted->details;
@@ -295,11 +341,16 @@ ExitCode Program::show() {
         }
         if (chosen.empty()) {
             code = fail(ExitCode::NotFound,
-                        "\"" + title + "\" has no field labelled \"" + *m_line.field + "\"");
+                        title + " has no field labelled \"" + *m_line.field + "\"");
         } else if (chosen.size() > 1) {
             code = severalFields(title, chosen);
         } else {
-            m_env.out << chosen.front()->value << "\n";
+            // Raw for a script reading a pipe; a terminal gets nothing it would obey.
+            const std::string& value = chosen.front()->value;
+            m_env.out << (m_env.outIsTerminal
+                              ? TerminalText::visible(value, TerminalText::LineBreaks::Kept)
+                              : value)
+                      << "\n";
         }
     } else {
         std::string text = ShownField::text(item, fields, m_line.reveal);
@@ -316,7 +367,7 @@ ExitCode Program::show() {
         if (const auto attachments = item.listAttachments()) {
             m_env.out << AttachmentLines::text(*attachments);
         } else {
-            code = fail(ExitCode::Failure, "the attachments of \"" + title + "\" cannot be listed");
+            code = fail(ExitCode::Failure, "the attachments of " + title + " cannot be listed");
         }
     }
     for (ShownField& field : fields) {
@@ -329,9 +380,8 @@ ExitCode Program::show() {
 
 ExitCode Program::severalFields(const std::string& title,
                                 const std::vector<const ShownField*>& chosen) {
-    m_env.err << programName << ": \"" << title << "\" has " << chosen.size()
-              << " fields labelled \"" << *m_line.field
-              << "\"; --field cannot tell them apart, show prints them all:\n";
+    m_env.err << programName << ": " << title << " has " << chosen.size() << " fields labelled \""
+              << *m_line.field << "\"; --field cannot tell them apart, show prints them all:\n";
     for (const ShownField* field : chosen) {
         m_env.err << "  " << (field->section.empty() ? std::string("(no section)") : field->section)
                   << ": " << field->label << "\n";
@@ -369,7 +419,7 @@ ExitCode Program::audit() {
 }
 
 ExitCode Program::oneTimeCode(const ListedItem& item, const nlohmann::json& payload) {
-    const std::string title(item.title());
+    const std::string title = inQuotes(item.title());
     ItemContent content = readItemContent(listingOf(item), payload);
     const ItemField* seed = nullptr;
     content.forEachField([&seed](const ItemSection&, const ItemField& field) {
@@ -379,15 +429,14 @@ ExitCode Program::oneTimeCode(const ListedItem& item, const nlohmann::json& payl
     });
     ExitCode code = ExitCode::Success;
     if (seed == nullptr) {
-        code = fail(ExitCode::NotFound, "\"" + title + "\" has no one-time password");
+        code = fail(ExitCode::NotFound, title + " has no one-time password");
     } else if (auto password = OneTimePassword::parse(seed->value); !password) {
-        code = fail(ExitCode::Failure,
-                    "the one-time password of \"" + title +
-                        "\" gives no code: " + OneTimePassword::describe(password.error()));
+        code = fail(ExitCode::Failure, "the one-time password of " + title + " gives no code: " +
+                                           OneTimePassword::describe(password.error()));
     } else if (auto digits = password->codeAt(std::time(nullptr)); !digits) {
         password->wipe();
-        code = fail(ExitCode::Failure,
-                    "no code can be made from the one-time password of \"" + title + "\"");
+        code =
+            fail(ExitCode::Failure, "no code can be made from the one-time password of " + title);
     } else {
         m_env.out << *digits << "\n";
         wipeSecret(*digits);
@@ -416,8 +465,9 @@ ExitCode Program::exportItems() {
         auto decrypted = item->decrypt();
         if (!decrypted) {
             ++unreadable;
-            m_env.err << programName << ": the item file of \"" << item->title() << "\" ("
-                      << item->identifier() << ") cannot be read or decrypted: left out\n";
+            m_env.err << programName << ": the item file of " << inQuotes(item->title()) << " ("
+                      << TerminalText::visible(item->identifier())
+                      << ") cannot be read or decrypted: left out\n";
             continue;
         }
         records.push_back(ExportRecord::from(*item, *decrypted, folders));
@@ -425,6 +475,9 @@ ExitCode Program::exportItems() {
         addAttachments(*item, records.back(), leftOut, unreadableAttachments);
     }
     std::string text = m_line.format->write(records, folderPaths, folderName(m_vault->path()));
+    const std::vector<std::string> notCarried = m_line.format->leftOut != nullptr
+                                                    ? m_line.format->leftOut(records)
+                                                    : std::vector<std::string>();
     std::expected<void, OutputFile::Error> written;
     if (toStandardOutput()) {
         m_env.out << text;
@@ -442,6 +495,9 @@ ExitCode Program::exportItems() {
     const std::string where = toStandardOutput() ? "standard output" : *m_line.output;
     if (!written) {
         return outputFailed(written.error(), "the export file");
+    }
+    for (const std::string& lost : notCarried) {
+        m_env.err << programName << ": " << lost << "\n";
     }
     m_env.err << programName << ": wrote " << counted(records.size(), "item", "items") << " to "
               << where
@@ -472,7 +528,7 @@ void Program::addAttachments(const ListedItem& item, ExportRecord& record, std::
     const auto attachments = item.listAttachments();
     const auto cannotRead = [&](const std::string& which) {
         ++unreadable;
-        m_env.err << programName << ": " << which << " of \"" << item.title() << "\" ("
+        m_env.err << programName << ": " << which << " of " << inQuotes(item.title()) << " ("
                   << item.identifier() << ") cannot be read or decrypted: left out\n";
     };
     if (!attachments) {
@@ -505,18 +561,18 @@ ExitCode Program::saveAttachment() {
         return *code;
     }
     const ListedItem& item = *std::get<const ListedItem*>(named);
-    const std::string title(item.title());
+    const std::string title = inQuotes(item.title());
     const auto attachments = item.listAttachments();
     if (!attachments) {
-        return fail(ExitCode::Failure, "the attachments of \"" + title + "\" cannot be listed");
+        return fail(ExitCode::Failure, "the attachments of " + title + " cannot be listed");
     }
     const auto chosen = AttachmentLines::named(*attachments, *m_line.attachmentName);
     if (chosen.empty()) {
         return fail(ExitCode::NotFound,
-                    "\"" + title + "\" has no attachment named \"" + *m_line.attachmentName + "\"");
+                    title + " has no attachment named " + inQuotes(*m_line.attachmentName));
     }
     if (chosen.size() > 1) {
-        m_env.err << programName << ": \"" << title << "\" has " << chosen.size()
+        m_env.err << programName << ": " << title << " has " << chosen.size()
                   << " attachments named \"" << *m_line.attachmentName
                   << "\"; name one by its identifier:\n";
         for (const ItemAttachment* attachment : chosen) {
@@ -526,8 +582,8 @@ ExitCode Program::saveAttachment() {
     }
     auto contents = item.readAttachment(*chosen.front());
     if (!contents) {
-        return fail(ExitCode::Failure, "the attachment \"" + chosen.front()->fileName + "\" of \"" +
-                                           title + "\" cannot be read or decrypted");
+        return fail(ExitCode::Failure, "the attachment " + inQuotes(chosen.front()->fileName) +
+                                           " of " + title + " cannot be read or decrypted");
     }
     const auto written = OutputFile::write(
         *m_line.output,

@@ -17,6 +17,8 @@ public:
         int passwordFd;
         int promptFd;
         std::string home;
+        // Whether standard output is a terminal: only then is `show --field` escaped.
+        bool outIsTerminal = false;
     };
 
     CliProgram() = delete;

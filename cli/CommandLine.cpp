@@ -21,13 +21,14 @@ struct OptionSpec {
     const char* valueName;
 };
 
-constexpr std::array<OptionSpec, 11> options{{
+constexpr std::array<OptionSpec, 12> options{{
     {"help", nullptr},
     {"version", nullptr},
     {"json", nullptr},
     {"reveal", nullptr},
     {"force", nullptr},
     {"totp", nullptr},
+    {"allow-slow-unlock", nullptr},
     {"vault", "PATH"},
     {"field", "LABEL"},
     {"format", "FORMAT"},
@@ -163,6 +164,7 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
     line.force = flag("force");
     line.totp = flag("totp");
     line.breached = value("breached");
+    line.allowSlowUnlock = flag("allow-slow-unlock");
     line.vaultPath = value("vault");
     line.field = value("field");
     line.output = value("output");
@@ -321,12 +323,18 @@ Options:
                            records (1Password.agilekeychain in its
                            Apps/1Password, else a NAME.opvault there or at
                            its top)
+  --allow-slow-unlock      unlock a vault whose key file asks for more than
+                           10,000,000 key-derivation iterations (minutes of
+                           work, or a hostile file) without asking; without
+                           it, such an unlock is asked about on a terminal
+                           and refused otherwise
   --help                   this text
   --version                the version
 
 Exit status:
   0  success
-  1  failure (an item unreadable, the output not written, no password)
+  1  failure (an item unreadable, the output not written, no password, a slow
+     unlock refused)
   2  usage error
   3  no vault found, or the folder holds no key file
   4  wrong master password

@@ -31,6 +31,8 @@ struct CommandLine {
     const ExportFormat* format = nullptr;
     std::optional<std::string> output;
     bool force = false;
+    // Unlock even when the key file asks for an unusually slow key derivation.
+    bool allowSlowUnlock = false;
 
     // The arguments after the program name; the error is the message for standard error.
     static std::expected<CommandLine, std::string> parse(const std::vector<std::string>& arguments);

@@ -2,6 +2,7 @@
 
 #include "cli/BitwardenJsonExporter.h"
 #include "cli/CsvExporter.h"
+#include "cli/KeePassControlReport.h"
 #include "cli/KeePassXmlExporter.h"
 
 #include <array>
@@ -14,7 +15,7 @@ const std::array<ExportFormat, 3> formats{{
         const std::vector<ExportRecord::FolderPath>& folders, const std::string& vaultName) {
          return KeePassXmlExporter::write(records, folders, vaultName);
      },
-     true},
+     true, KeePassControlReport::lines},
     {"csv",
      [](const std::vector<ExportRecord>& records,
         const std::vector<ExportRecord::FolderPath>& /*folders*/,

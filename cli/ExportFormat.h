@@ -20,6 +20,9 @@ struct ExportFormat {
                          const std::string& vaultName);
     // Whether the file holds the records' attachments; the export leaves them out otherwise.
     bool holdsAttachments = false;
+    // What the file cannot carry of `records`, one line per field for standard error; nullptr
+    // for a format that carries everything.
+    std::vector<std::string> (*leftOut)(const std::vector<ExportRecord>& records) = nullptr;
 };
 
 // In the order --help names them.

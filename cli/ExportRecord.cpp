@@ -10,8 +10,9 @@
 #include "vault/ListedItem.h"
 
 #include <ctime>
-#include <set>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -44,15 +45,22 @@ public:
         if (label.empty()) {
             label = "field";
         }
-        std::string candidate = label;
-        for (int count = 2; !m_taken.insert(candidate).second; ++count) {
-            candidate = label + " (" + std::to_string(count) + ")";
+        if (m_taken.insert(label).second) {
+            return label;
+        }
+        // Counting on from where this label's last copy stopped keeps thousands of copies of
+        // one label linear; a count another label took already is skipped.
+        int& count = m_nextCount.try_emplace(label, 2).first->second;
+        std::string candidate = label + " (" + std::to_string(count++) + ")";
+        while (!m_taken.insert(candidate).second) {
+            candidate = label + " (" + std::to_string(count++) + ")";
         }
         return candidate;
     }
 
 private:
-    std::set<std::string> m_taken;
+    std::unordered_set<std::string> m_taken;
+    std::unordered_map<std::string, int> m_nextCount;
 };
 
 // A time stamp in whole seconds; 0 for anything else.

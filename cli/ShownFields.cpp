@@ -1,5 +1,6 @@
 #include "cli/ShownFields.h"
 
+#include "cli/TerminalText.h"
 #include "content/ItemContent.h"
 #include "content/SecretWipe.h"
 #include "vault/ListedItem.h"
@@ -10,7 +11,7 @@
 namespace {
 
 void appendValue(std::string& text, const std::string& value) {
-    for (const char letter : value) {
+    for (const char letter : TerminalText::visible(value, TerminalText::LineBreaks::Kept)) {
         text += letter;
         if (letter == '\n') {
             text += "    ";
@@ -99,20 +100,20 @@ std::vector<ShownField> ShownField::of(const ListedItem& item, const nlohmann::j
 
 std::string ShownField::text(const ListedItem& item, const std::vector<ShownField>& fields,
                              bool reveal) {
-    std::string text(item.title());
+    std::string text = TerminalText::visible(item.title());
     text += '\n';
-    text += item.type();
+    text += TerminalText::visible(item.type());
     text += '\n';
     const std::string* section = nullptr;
     for (const ShownField& field : fields) {
         if (section == nullptr || *section != field.section) {
             text += "\n";
             if (!field.section.empty()) {
-                text += field.section + "\n";
+                text += TerminalText::visible(field.section) + "\n";
             }
             section = &field.section;
         }
-        text += field.label + ": ";
+        text += TerminalText::visible(field.label) + ": ";
         appendValue(text, field.concealed && !reveal ? std::string(dots) : field.value);
         text += "\n";
     }

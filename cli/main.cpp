@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     const char* home = std::getenv("HOME");
     const ExitCode code =
         CliProgram::run(arguments, {out, std::cerr, STDIN_FILENO, STDERR_FILENO,
-                                    home != nullptr ? std::string(home) : std::string()});
+                                    home != nullptr ? std::string(home) : std::string(),
+                                    ::isatty(STDOUT_FILENO) != 0});
     out.flush();
     std::cout.rdbuf(standardOutput);
     // A full disk or a closed pipe must not pass for a printed password.

@@ -48,6 +48,30 @@ void makeSelectable(QLabel* label) {
     label->setWordWrap(true);
 }
 
+// A widget added to a visible one is shown later, on its own, and each such show lays the whole
+// grid out again: showing an item would cost the square of its rows. Rows added while the
+// widget is hidden are shown with it, in one layout.
+class HiddenWhileAdding {
+public:
+    explicit HiddenWhileAdding(QWidget* widget)
+        : m_widget(widget), m_wasShown(widget->isVisible()) {
+        if (m_wasShown) {
+            m_widget->hide();
+        }
+    }
+    HiddenWhileAdding(const HiddenWhileAdding&) = delete;
+    HiddenWhileAdding& operator=(const HiddenWhileAdding&) = delete;
+    ~HiddenWhileAdding() {
+        if (m_wasShown) {
+            m_widget->show();
+        }
+    }
+
+private:
+    QWidget* m_widget;
+    bool m_wasShown;
+};
+
 } // namespace
 
 QString ItemFieldRows::concealedMask() {
@@ -155,6 +179,7 @@ bool ItemFieldRows::isEmpty() const {
 
 void ItemFieldRows::setSections(const std::vector<ItemSection>& sections,
                                 const std::string& itemTitle) {
+    const HiddenWhileAdding hidden(this);
     clear();
     m_itemTitle = itemTitle;
     for (const auto& section : sections) {
@@ -264,6 +289,7 @@ void ItemFieldRows::addOneTimeCode(const ItemField& field) {
 }
 
 void ItemFieldRows::addParagraph(const QString& caption, const QString& text) {
+    const HiddenWhileAdding hidden(this);
     auto* captionLabel = new QLabel(WrapAnywhere::breakable(caption + u':'), this);
     captionLabel->setTextFormat(Qt::PlainText);
     captionLabel->setWordWrap(true);

@@ -71,6 +71,9 @@ QString VaultItemDetailSubViewController::failureMessage(ItemReadError error) {
         break;
     case ItemReadError::Locked:
         return tr("The vault is locked.");
+    case ItemReadError::IsLink:
+        return tr("This item's file is a symbolic link; Vorrel does not follow links inside a "
+                  "vault.");
     }
     return damagedItemMessage();
 }

@@ -1361,6 +1361,10 @@
         <source>The vault could not be unlocked.</source>
         <translation>Der Tresor konnte nicht entsperrt werden.</translation>
     </message>
+    <message>
+        <source>The vault&apos;s key file, %1, is a symbolic link; Vorrel does not follow links inside a vault.</source>
+        <translation>Die Schlüsseldatei des Tresors, %1, ist ein symbolischer Link; Vorrel folgt keinen Links innerhalb eines Tresors.</translation>
+    </message>
 </context>
 <context>
     <name>UnlockScene</name>
@@ -1537,6 +1541,10 @@
         <source>This item&apos;s file is damaged.</source>
         <translation>Die Datei dieses Eintrags ist beschädigt.</translation>
     </message>
+    <message>
+        <source>This item&apos;s file is a symbolic link; Vorrel does not follow links inside a vault.</source>
+        <translation>Die Datei dieses Eintrags ist ein symbolischer Link; Vorrel folgt keinen Links innerhalb eines Tresors.</translation>
+    </message>
 </context>
 <context>
     <name>VaultName</name>
@@ -1580,6 +1588,10 @@
     <message>
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link; Vorrel does not follow links inside a vault</source>
+        <translation>%1 ist ein symbolischer Link; Vorrel folgt keinen Links innerhalb eines Tresors</translation>
     </message>
 </context>
 <context>

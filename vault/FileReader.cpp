@@ -101,6 +101,28 @@ int openBeneath(int folder, const std::string& relative, FileReader::Resolution 
     return openComponentWise(folder, *parts);
 }
 
+// Whether a component of `relative` below `folder` is a symbolic link: after a refused open, so
+// that the refusal can name its cause. Each prefix is looked at without following its last part,
+// and the ones before it are no links (they were looked at first).
+bool linkOnTheWay(int folder, const std::string& relative) {
+    const auto parts = components(relative);
+    if (!parts) {
+        return false;
+    }
+    std::string prefix;
+    for (const std::string& part : *parts) {
+        prefix += prefix.empty() ? part : "/" + part;
+        struct stat status{};
+        if (::fstatat(folder, prefix.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            return false;
+        }
+        if (S_ISLNK(status.st_mode)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Files at least this large are read in parts at once, each into its own part of the storage:
 // most of the time a large read takes goes into giving the process fresh pages (see Parallel).
 constexpr std::size_t kParallelReadBytes = std::size_t{4} << 20;
@@ -262,7 +284,9 @@ FileReader::readBelow(const std::string& folder, const std::string& path, std::s
     }
     const FileDescriptor file(openBeneath(directory.get(), path.substr(relative), resolution));
     if (file.get() < 0) {
-        return std::unexpected(ReadError::OpenFailed);
+        return std::unexpected(linkOnTheWay(directory.get(), path.substr(relative))
+                                   ? ReadError::SymbolicLink
+                                   : ReadError::OpenFailed);
     }
     return readDescriptor(file, maxSize, padding);
 }

@@ -10,6 +10,8 @@ class FileReader {
 public:
     enum class ReadError {
         OpenFailed,
+        // readBelow met a symbolic link below the folder, which it does not follow.
+        SymbolicLink,
         NotRegularFile,
         TooLarge,
         ReadFailed,
@@ -37,7 +39,7 @@ public:
 
     // Reads `path` like readAll, but when it lies below `folder` (the vault folder), follows no
     // symbolic link on the way from `folder` to the file: a link there, to a file or a folder,
-    // reads as a file that cannot be opened (OpenFailed), as does a ".." component. `folder`
+    // fails with SymbolicLink; a ".." component with OpenFailed. `folder`
     // itself and the folders above it may be links. A path outside `folder` is read by readAll.
     // `padding` as for readAll.
     static std::expected<std::string, ReadError>

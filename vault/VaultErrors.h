@@ -7,6 +7,8 @@
 enum class UnlockError {
     // The file that holds the wrapped key is missing or cannot be read.
     KeyFileUnreadable,
+    // It, or a folder on the way to it, is a symbolic link, which is not followed.
+    KeyFileIsLink,
     // It is there but damaged, or holds no usable key.
     KeyFileDamaged,
     // The master password does not unwrap the key.
@@ -17,6 +19,8 @@ enum class UnlockError {
 enum class ItemListError {
     IndexUnreadable,
     IndexDamaged,
+    // The index, or a folder on the way to it, is a symbolic link, which is not followed.
+    IndexIsLink,
 };
 
 // Why one item's details could not be read.
@@ -27,4 +31,6 @@ enum class ItemReadError {
     Damaged,
     // The vault is locked (or gone).
     Locked,
+    // Its file, or a folder on the way to it, is a symbolic link, which is not followed.
+    IsLink,
 };

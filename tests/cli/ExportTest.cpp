@@ -284,4 +284,44 @@ TEST(CliExport, AnUnreadableItemIsNamedAndLeftOutAndTheExitSaysSo) {
         << result.err;
 }
 
+TEST(CliExport, RepeatedLabelsAreCountedOnAndStayUniqueByTheThousand) {
+    // Labels as a note's sections give them: repeats, one that looks like a counted one, a
+    // standard key, none at all; then thousands of one label.
+    nlohmann::json fields = nlohmann::json::array();
+    const auto add = [&fields](const std::string& label, int value) {
+        fields.push_back({{"k", "string"}, {"t", label}, {"v", std::to_string(value)}});
+    };
+    const std::vector<std::string> firstLabels = {"pin", "pin",      "pin (3)", "pin",
+                                                  "pin", "Password", "",        ""};
+    for (std::size_t index = 0; index < firstLabels.size(); ++index) {
+        add(firstLabels[index], static_cast<int>(index));
+    }
+    constexpr int repeats = 5000;
+    for (int index = 0; index < repeats; ++index) {
+        add("code", index);
+    }
+    CliVault fixture({{"password", clitest::password},
+                      {"iterations", 10},
+                      {"seed", 7},
+                      {"items",
+                       {{{"type", "securenotes.SecureNote"},
+                         {"title", "Many labels"},
+                         {"payload", {{"sections", {{{"name", "s"}, {"fields", fields}}}}}}}}}});
+    const auto file = fixture.home() / "labels.xml";
+    const auto result = exportTo(fixture, "keepass-xml", file);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto entries = clitest::readKeePassXml(slurp(file));
+    const auto& strings = clitest::entryTitled(entries, "Many labels").strings;
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"pin", "0"},     {"pin (2)", "1"},      {"pin (3)", "2"},       {"pin (4)", "3"},
+        {"pin (5)", "4"}, {"Password (2)", "5"}, {"field", "6"},         {"field (2)", "7"},
+        {"code", "0"},    {"code (2)", "1"},     {"code (5000)", "4999"}};
+    for (const auto& [key, value] : expected) {
+        ASSERT_EQ(strings.count(key), 1U) << key;
+        EXPECT_EQ(strings.at(key).value, value) << key;
+    }
+    // The five standard keys, the item type and every field under a key of its own.
+    EXPECT_EQ(strings.size(), 5U + 1U + firstLabels.size() + repeats);
+}
+
 } // namespace

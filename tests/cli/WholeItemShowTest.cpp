@@ -2,6 +2,7 @@
 // vaults that make-vault writes is in the output of `vorrel-cli show --reveal`, or of a kind
 // left out deliberately (testsupport::NotShown).
 #include "agilekeychain/Vault.h"
+#include "cli/TerminalText.h"
 #include "tests/cli/CliRun.h"
 #include "tests/support/PayloadWalk.h"
 #include "tests/support/RealVaultsTest.h"
@@ -28,6 +29,19 @@ std::string englishTerritory(std::string_view code) {
 }
 
 // The texts `show` printed: each line, its label and its value, a value of several lines whole.
+// The payload as show prints its texts: with what a terminal would obey made visible.
+nlohmann::json asPrinted(nlohmann::json value) {
+    if (value.is_string()) {
+        return TerminalText::visible(value.get<std::string>(), TerminalText::LineBreaks::Kept);
+    }
+    if (value.is_structured()) {
+        for (auto& element : value) {
+            element = asPrinted(std::move(element));
+        }
+    }
+    return value;
+}
+
 std::vector<std::string> printedTexts(const std::string& out) {
     std::vector<std::string> texts;
     std::istringstream lines(out);
@@ -82,7 +96,7 @@ std::vector<std::string> unprintedOf(const std::string& path, const std::string&
         }
         const auto shown = testsupport::withLines(printedTexts(result.out));
         for (const std::string& value : testsupport::unshownValues(
-                 (*info)["decrypted"], item->type(), shown, englishTerritory)) {
+                 asPrinted((*info)["decrypted"]), item->type(), shown, englishTerritory)) {
             missing.push_back(identifier + ": " + value);
         }
     }

@@ -142,13 +142,17 @@ TEST_P(FileReaderBelow, FollowsNoLinkBelowTheFolderButTheFolderMayBeOne) {
         const char* name;
         std::string folder;
         std::string path;
-        const char* contents; // null: OpenFailed
+        const char* contents; // null: `error`
+        FileReader::ReadError error = FileReader::ReadError::OpenFailed;
     } cases[] = {
         {"a file below", folder, folder + "/data/default/file.js", "inside"},
         {"doubled separators", folder + "/", folder + "//data//default/file.js", "inside"},
-        {"a link to a file outside", folder, folder + "/data/default/linked.js", nullptr},
-        {"a link to a file beside it", folder, folder + "/data/default/relative.js", nullptr},
-        {"a link to a folder on the way", folder, folder + "/linked/default/file.js", nullptr},
+        {"a link to a file outside", folder, folder + "/data/default/linked.js", nullptr,
+         FileReader::ReadError::SymbolicLink},
+        {"a link to a file beside it", folder, folder + "/data/default/relative.js", nullptr,
+         FileReader::ReadError::SymbolicLink},
+        {"a link to a folder on the way", folder, folder + "/linked/default/file.js", nullptr,
+         FileReader::ReadError::SymbolicLink},
         {"a way out through ..", folder, folder + "/data/../../outside/file.js", nullptr},
         {"the folder itself a link", (directory.path() / "link-to-vault").string(),
          (directory.path() / "link-to-vault/data/default/file.js").string(), "inside"},
@@ -166,7 +170,7 @@ TEST_P(FileReaderBelow, FollowsNoLinkBelowTheFolderButTheFolderMayBeOne) {
             EXPECT_EQ(*read, c.contents);
         } else {
             ASSERT_FALSE(read);
-            EXPECT_EQ(read.error(), FileReader::ReadError::OpenFailed);
+            EXPECT_EQ(read.error(), c.error);
         }
     }
 }

@@ -44,6 +44,8 @@ std::string name(Vault::VaultError::AuthenticationError error) {
         return "FailLoadEncryptionKeyFile";
     case Vault::VaultError::AuthenticationError::InvalidEncryptionKeyFile:
         return "InvalidEncryptionKeyFile";
+    case Vault::VaultError::AuthenticationError::EncryptionKeyFileIsLink:
+        return "EncryptionKeyFileIsLink";
     }
     return "?";
 }
@@ -51,12 +53,26 @@ std::string name(EncryptionKeyValidationError) {
     return "InvalidKey";
 }
 std::string name(Vault::VaultError::LoadContentError error) {
-    return error == Vault::VaultError::LoadContentError::FailLoadFile ? "FailLoadFile"
-                                                                      : "InvalidFile";
+    switch (error) {
+    case Vault::VaultError::LoadContentError::FailLoadFile:
+        return "FailLoadFile";
+    case Vault::VaultError::LoadContentError::FileIsLink:
+        return "FileIsLink";
+    case Vault::VaultError::LoadContentError::InvalidFile:
+        break;
+    }
+    return "InvalidFile";
 }
 std::string name(VaultItem::VaultItemError::LoadContentError error) {
-    return error == VaultItem::VaultItemError::LoadContentError::FailLoadFile ? "FailLoadFile"
-                                                                              : "InvalidFile";
+    switch (error) {
+    case VaultItem::VaultItemError::LoadContentError::FailLoadFile:
+        return "FailLoadFile";
+    case VaultItem::VaultItemError::LoadContentError::FileIsLink:
+        return "FileIsLink";
+    case VaultItem::VaultItemError::LoadContentError::InvalidFile:
+        break;
+    }
+    return "InvalidFile";
 }
 std::string name(VaultItem::VaultItemError::DecryptError) {
     return "VaultLocked";
@@ -655,11 +671,14 @@ TEST_F(HostileVault, FilesThatAreNotRegularFilesFailWithoutBlocking) {
         std::string file;
         std::function<std::string()> attempt;
         std::string outcome;
+        // What a link in its place gives: it is refused as a link, whatever it points to.
+        std::string linkOutcome;
     };
     const Target targets[] = {
-        {"encryptionKeys.js", [&] { return unlock(); }, "FailLoadEncryptionKeyFile"},
-        {"contents.js", [&] { return load(); }, "FailLoadFile"},
-        {"WEBFORM.1password", [&] { return info(*item); }, "FailLoadFile"},
+        {"encryptionKeys.js", [&] { return unlock(); }, "FailLoadEncryptionKeyFile",
+         "EncryptionKeyFileIsLink"},
+        {"contents.js", [&] { return load(); }, "FailLoadFile", "FileIsLink"},
+        {"WEBFORM.1password", [&] { return info(*item); }, "FailLoadFile", "FileIsLink"},
     };
     struct Kind {
         std::string name;
@@ -701,7 +720,9 @@ TEST_F(HostileVault, FilesThatAreNotRegularFilesFailWithoutBlocking) {
                 }
                 ADD_FAILURE() << target.file << " as " << kind.name << " blocks the read";
             }
-            EXPECT_EQ(attempt.get(), target.outcome) << target.file << " as " << kind.name;
+            const bool link = std::filesystem::is_symlink(path);
+            EXPECT_EQ(attempt.get(), link ? target.linkOutcome : target.outcome)
+                << target.file << " as " << kind.name;
         }
         removeMain(target.file);
     }

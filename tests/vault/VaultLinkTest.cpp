@@ -42,13 +42,13 @@ Outcome openVault(const std::string& path) {
         unlocked ? "unlocked"
         : std::holds_alternative<Vault::VaultError::AuthenticationError>(unlocked.error()) &&
                 std::get<Vault::VaultError::AuthenticationError>(unlocked.error()) ==
-                    Vault::VaultError::AuthenticationError::FailLoadEncryptionKeyFile
-            ? "FailLoadEncryptionKeyFile"
+                    Vault::VaultError::AuthenticationError::EncryptionKeyFileIsLink
+            ? "EncryptionKeyFileIsLink"
             : "other";
     const auto loaded = vault->loadContents();
     outcome.index = loaded ? "loaded"
-                    : loaded.error() == Vault::VaultError::LoadContentError::FailLoadFile
-                        ? "FailLoadFile"
+                    : loaded.error() == Vault::VaultError::LoadContentError::FileIsLink
+                        ? "FileIsLink"
                         : "other";
     // The item as the index names it; made by hand when the index could not be read.
     auto item = !vault->items().empty()
@@ -59,8 +59,8 @@ Outcome openVault(const std::string& path) {
         info ? "decrypted"
         : std::holds_alternative<VaultItem::VaultItemError::LoadContentError>(info.error()) &&
                 std::get<VaultItem::VaultItemError::LoadContentError>(info.error()) ==
-                    VaultItem::VaultItemError::LoadContentError::FailLoadFile
-            ? "FailLoadFile"
+                    VaultItem::VaultItemError::LoadContentError::FileIsLink
+            ? "FileIsLink"
             : "other";
     return outcome;
 }
@@ -82,16 +82,16 @@ TEST(VaultLinks, TheVaultReadsWholeWithoutLinks) {
     EXPECT_EQ(outcome.item, "decrypted");
 }
 
-TEST(VaultLinks, ALinkAtAnyLevelBelowTheFolderReadsAsAMissingFile) {
+TEST(VaultLinks, ALinkAtAnyLevelBelowTheFolderIsRefusedAsALink) {
     const struct {
         const char* linked;
         Outcome expected;
     } cases[] = {
-        {"data/default/MAIL.1password", {"unlocked", "loaded", "FailLoadFile"}},
-        {"data/default/encryptionKeys.js", {"FailLoadEncryptionKeyFile", "loaded", "other"}},
-        {"data/default/contents.js", {"unlocked", "FailLoadFile", "decrypted"}},
-        {"data/default", {"FailLoadEncryptionKeyFile", "FailLoadFile", "FailLoadFile"}},
-        {"data", {"FailLoadEncryptionKeyFile", "FailLoadFile", "FailLoadFile"}},
+        {"data/default/MAIL.1password", {"unlocked", "loaded", "FileIsLink"}},
+        {"data/default/encryptionKeys.js", {"EncryptionKeyFileIsLink", "loaded", "other"}},
+        {"data/default/contents.js", {"unlocked", "FileIsLink", "decrypted"}},
+        {"data/default", {"EncryptionKeyFileIsLink", "FileIsLink", "FileIsLink"}},
+        {"data", {"EncryptionKeyFileIsLink", "FileIsLink", "FileIsLink"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.linked);
