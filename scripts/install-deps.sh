@@ -8,7 +8,7 @@ packages=(
     libssl-dev nlohmann-json3-dev libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    xvfb xauth xdotool xclip python3
+    xvfb xauth xdotool xclip python3 jq
     dbus-daemon dbus-bin
     qt6-wayland sway wtype wl-clipboard
     clang-19 libclang-rt-19-dev
