@@ -90,7 +90,11 @@ std::string oneLine(std::string text) {
 
 // Text of the vault quoted in a message.
 std::string inQuotes(std::string_view text) {
-    return "\"" + TerminalText::visible(text) + "\"";
+    // Appended, not a literal plus a temporary: g++ 12 warns wrongly of that at -O3 (-Wrestrict).
+    std::string quoted(1, '"');
+    quoted += TerminalText::visible(text);
+    quoted += '"';
+    return quoted;
 }
 
 // "1 item", "2 items".

@@ -14,8 +14,15 @@ void report(std::vector<std::string>& lines, const ExportRecord& record, const s
             const std::string& value) {
     const std::string fromKey = KeePassControlReport::leftOut(key);
     const std::string fromValue = KeePassControlReport::leftOut(value);
-    const std::string item = "\"" + TerminalText::visible(record.title) + "\"";
-    const std::string name = "\"" + TerminalText::visible(key) + "\"";
+    // Appended, not a literal plus a temporary: g++ 12 warns wrongly of that at -O3 (-Wrestrict).
+    const auto quoted = [](std::string_view text) {
+        std::string result(1, '"');
+        result += TerminalText::visible(text);
+        result += '"';
+        return result;
+    };
+    const std::string item = quoted(record.title);
+    const std::string name = quoted(key);
     if (!fromKey.empty()) {
         lines.push_back(item + ": the name of the field " + name + " held " + fromKey +
                         ", which KeePass XML cannot carry; it is written without them");

@@ -24,8 +24,13 @@ std::string rowsOf(const ItemContent& content) {
         rows += rows.empty() ? "" : "|";
         rows += section.title;
         for (const ItemField& field : section.fields) {
-            rows += " " + std::to_string(static_cast<int>(field.role)) + ":" + field.label + "=" +
-                    field.value;
+            // Appended piece by piece: g++ 12 warns wrongly of a literal plus a temporary at -O3.
+            rows += ' ';
+            rows += std::to_string(static_cast<int>(field.role));
+            rows += ':';
+            rows += field.label;
+            rows += '=';
+            rows += field.value;
         }
     }
     return rows;
