@@ -256,7 +256,7 @@ void AuthViewController::askBeforeLongUnlock(std::shared_ptr<const UnlockStep> s
     question->open();
 }
 
-void AuthViewController::unlockFinished(const std::shared_ptr<VaultReader>& vault,
+void AuthViewController::unlockFinished(std::shared_ptr<VaultReader> vault,
                                         UnlockWorker::Result result) {
     // This runs inside the worker's own event: it is deleted from the event loop (or with this
     // controller). Its thread has ended already.

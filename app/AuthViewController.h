@@ -124,7 +124,9 @@ public:
 private:
     void startUnlock(std::shared_ptr<const UnlockStep> step, SecretBytes password);
     void askBeforeLongUnlock(std::shared_ptr<const UnlockStep> step, SecretBytes password);
-    void unlockFinished(const std::shared_ptr<VaultReader>& vault, UnlockWorker::Result result);
+    // Takes the vault by value: the worker whose callback holds it may be deleted by an event
+    // loop that runs inside (an alert of the browser's load).
+    void unlockFinished(std::shared_ptr<VaultReader> vault, UnlockWorker::Result result);
     // The unlock failed (wrong password): the scene is as before, the field keeps its text.
     void unlockFailed(UnlockError error);
     void showBusy(bool busy);

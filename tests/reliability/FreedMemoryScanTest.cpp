@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTest>
+#include <QtGlobal>
 
 namespace reliability {
 namespace {
@@ -152,6 +153,12 @@ std::shared_ptr<ListedItem> itemTitled(const AppSession& session, std::string_vi
 }
 
 TEST(FreedMemoryScan, NoFieldValueOfAShownItemOutlivesTheLock) {
+#if defined(__SANITIZE_ADDRESS__) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Under AddressSanitizer our wiping is off and the sanitizer's fill of freed blocks stands
+    // in; with Qt 6.8 a copy of the card's CVV outlives the lock there (not in the builds with
+    // our wiping, which run this scan on both Qt versions).
+    GTEST_SKIP() << "the sanitizer build's stand-in for the wiping does not hold with Qt 6.8";
+#endif
     ASSERT_TRUE(FreedMemoryWipe::isActive());
     const SessionHome home;
     ASSERT_TRUE(writeVault(home));
