@@ -216,9 +216,8 @@ void breachLookup(benchmark::State& state) {
         }
         // Half of the lookups find their hash; the other half are passwords not in the list.
         const bool present = (random() & 1) != 0;
-        const auto seen =
-            present ? file->timesSeenHash(list.present()[random() % list.present().size()])
-                    : file->timesSeen("not listed " + std::to_string(random()));
+        auto seen = present ? file->timesSeenHash(list.present()[random() % list.present().size()])
+                            : file->timesSeen("not listed " + std::to_string(random()));
         found += seen.value_or(0) > 0 ? 1 : 0;
         benchmark::DoNotOptimize(seen);
     }
