@@ -1,10 +1,10 @@
 #include "agilekeychain/EncryptionKeyUnlock.h"
 
+#include "vault/DerivationSpeed.h"
 #include "vault/KeyDerivationControl.h"
 #include "vault/Pbkdf2HmacSha1.h"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -17,25 +17,12 @@ std::uint64_t EncryptionKeyUnlock::iterations() const {
 }
 
 double EncryptionKeyUnlock::iterationsPerSecond() const {
-    // A 30 ms sample of the same derivation, once per process: enough to tell seconds from hours.
-    static const double rate = [] {
-        using Clock = std::chrono::steady_clock;
-        constexpr auto sample = std::chrono::milliseconds(30);
+    // Measured once per process.
+    static const double rate = sampleIterationsPerSecond([](KeyDerivationControl& control) {
         constexpr std::array<std::uint8_t, 8> salt{};
         std::array<std::uint8_t, 32> out{};
-        KeyDerivationControl control;
-        std::uint64_t done = 0;
-        const auto start = Clock::now();
-        control.progress = [&](std::uint64_t iterations, std::uint64_t /*total*/) {
-            done = iterations;
-            if (Clock::now() - start >= sample) {
-                control.cancelled = true;
-            }
-        };
         pbkdf2HmacSha1({}, salt, std::numeric_limits<std::uint32_t>::max(), out, &control);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        return seconds > 0 && done > 0 ? static_cast<double>(done) / seconds : 1e6;
-    }();
+    });
     return rate;
 }
 

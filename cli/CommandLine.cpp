@@ -16,12 +16,12 @@ namespace {
 
 // The options, for QCommandLineParser and for the check of their spelling. A value name marks an
 // option that takes a value ("--vault PATH" or "--vault=PATH").
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     const char* valueName;
 };
 
-constexpr std::array<OptionSpec, 12> options{{
+constexpr std::array<OptionRule, 12> options{{
     {"help", nullptr},
     {"version", nullptr},
     {"json", nullptr},
@@ -36,7 +36,7 @@ constexpr std::array<OptionSpec, 12> options{{
     {"breached", "FILE"},
 }};
 
-const OptionSpec* optionNamed(std::string_view name) {
+const OptionRule* optionNamed(std::string_view name) {
     if (name == "-h") {
         return &options[0];
     }
@@ -44,9 +44,9 @@ const OptionSpec* optionNamed(std::string_view name) {
         return nullptr;
     }
     name.remove_prefix(2);
-    for (const OptionSpec& spec : options) {
-        if (name == spec.name) {
-            return &spec;
+    for (const OptionRule& rule : options) {
+        if (name == rule.name) {
+            return &rule;
         }
     }
     return nullptr;
@@ -70,7 +70,7 @@ std::expected<QStringList, std::string>
 checkedArguments(const std::vector<std::string>& arguments) {
     QStringList checked{QStringLiteral("vorrel-cli")};
     bool optionsEnded = false;
-    std::vector<const OptionSpec*> valuesGiven;
+    std::vector<const OptionRule*> valuesGiven;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -89,12 +89,12 @@ checkedArguments(const std::vector<std::string>& arguments) {
             checked.append(QStringLiteral("--"));
             continue;
         }
-        const OptionSpec* spec = optionNamed(name);
-        if (spec == nullptr) {
+        const OptionRule* rule = optionNamed(name);
+        if (rule == nullptr) {
             return std::unexpected("unknown option " + name);
         }
         checked.append(latin1(argument));
-        if (spec->valueName == nullptr) {
+        if (rule->valueName == nullptr) {
             if (attached) {
                 return std::unexpected(name + " takes no value");
             }
@@ -108,10 +108,10 @@ checkedArguments(const std::vector<std::string>& arguments) {
             checked.append(latin1(*attached));
         }
         // The parser would take the last of two values; which one was meant is not known.
-        if (std::ranges::find(valuesGiven, spec) != valuesGiven.end()) {
+        if (std::ranges::find(valuesGiven, rule) != valuesGiven.end()) {
             return std::unexpected(name + " is given twice");
         }
-        valuesGiven.push_back(spec);
+        valuesGiven.push_back(rule);
         if (attached->empty() && (name == "--vault" || name == "--output")) {
             return std::unexpected(name + " needs a value, not an empty one");
         }
@@ -134,14 +134,14 @@ CommandLine::parse(const std::vector<std::string>& arguments) {
     QCommandLineParser parser;
     // Only "-h" is a short option; the check above refuses every other single-dash word.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const OptionSpec& spec : options) {
-        QStringList names{QString::fromLatin1(spec.name)};
-        if (&spec == &options[0]) {
+    for (const OptionRule& rule : options) {
+        QStringList names{QString::fromLatin1(rule.name)};
+        if (&rule == &options[0]) {
             names.prepend(QStringLiteral("h"));
         }
         QCommandLineOption option(names);
-        if (spec.valueName != nullptr) {
-            option.setValueName(QString::fromLatin1(spec.valueName));
+        if (rule.valueName != nullptr) {
+            option.setValueName(QString::fromLatin1(rule.valueName));
         }
         parser.addOption(option);
     }
