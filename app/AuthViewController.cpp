@@ -256,6 +256,7 @@ void AuthViewController::askBeforeLongUnlock(std::shared_ptr<const UnlockStep> s
     question->open();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the copy outlives the worker (see header).
 void AuthViewController::unlockFinished(std::shared_ptr<VaultReader> vault,
                                         UnlockWorker::Result result) {
     // This runs inside the worker's own event: it is deleted from the event loop (or with this
