@@ -10,6 +10,7 @@
 #include "opvault/Category.h"
 #include "opvault/OpVaultReader.h"
 #include "tools/make-vault/OpVaultWriter.h"
+#include "vault/Parallel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +40,9 @@ std::optional<opvault::OpVaultReader>& reader() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The band files of one small vault are listed on this thread: starting the listing's
+    // threads cost ten times the listing itself, and the listing is the same either way.
+    Parallel::limitParts(1);
     const auto folder = fuzzsupport::scratchDirectory() / "Band.opvault";
     makevault::writeOpVault(folder, vaultDescription());
     auto opened = opvault::OpVaultReader::open(folder);

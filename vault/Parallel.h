@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <thread>
@@ -15,9 +16,13 @@ public:
 
     // How many parts such a step splits into: a few, never more than the processors.
     static std::size_t parts() {
-        constexpr unsigned kMostParts = 4;
-        return std::clamp(std::thread::hardware_concurrency(), 1U, kMostParts);
+        return std::clamp(std::thread::hardware_concurrency(), 1U, mostParts().load());
     }
+
+    // Lowers how many parts a step splits into from now on (1: everything on the calling
+    // thread). For a process that runs such a step over and over on small inputs, such as a
+    // fuzzer, where starting the threads costs more than the step; the results are the same.
+    static void limitParts(unsigned most) { mostParts() = std::max(most, 1U); }
 
     // Runs `work(part)` for every part from 0 to `count` - 1: part 0 on the calling thread, each
     // other on a thread of its own. A part whose thread cannot be started runs on the calling
@@ -55,5 +60,11 @@ public:
                 std::rethrow_exception(failure);
             }
         }
+    }
+
+private:
+    static std::atomic<unsigned>& mostParts() {
+        static std::atomic<unsigned> most{4};
+        return most;
     }
 };
