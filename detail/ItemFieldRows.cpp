@@ -1,5 +1,6 @@
 #include "detail/ItemFieldRows.h"
 
+#include "detail/LongTextView.h"
 #include "detail/OneTimeCodeView.h"
 #include "detail/SelectionCopyFilter.h"
 #include "detail/WrapAnywhere.h"
@@ -170,11 +171,13 @@ void ItemFieldRows::clear() {
     m_layout = addGrid(m_column);
     m_rows.clear();
     m_paragraphs.clear();
+    m_longParagraphs.clear();
     m_itemLinks.clear();
 }
 
 bool ItemFieldRows::isEmpty() const {
-    return m_rows.isEmpty() && m_paragraphs.isEmpty() && m_itemLinks.isEmpty();
+    return m_rows.isEmpty() && m_paragraphs.isEmpty() && m_longParagraphs.isEmpty() &&
+           m_itemLinks.isEmpty();
 }
 
 void ItemFieldRows::setSections(const std::vector<ItemSection>& sections,
@@ -294,6 +297,15 @@ void ItemFieldRows::addParagraph(const QString& caption, const QString& text) {
     captionLabel->setTextFormat(Qt::PlainText);
     captionLabel->setWordWrap(true);
     m_layout->addWidget(captionLabel, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
+    if (text.size() > LongTextView::shortestText) {
+        auto* view = new LongTextView(this);
+        view->setAccessibleName(caption);
+        m_copyFilter->watch(view);
+        m_layout->addWidget(view, m_layout->rowCount(), CaptionColumn, 1, ColumnCount);
+        m_longParagraphs.append(view);
+        view->showText(text);
+        return;
+    }
     auto* paragraph = new QLabel(WrapAnywhere::breakable(text), this);
     makeSelectable(paragraph);
     paragraph->setAccessibleName(caption);
@@ -331,6 +343,14 @@ QList<QLabel*> ItemFieldRows::itemLinkLabels() const {
         labels.append(link);
     }
     return labels;
+}
+
+QList<LongTextView*> ItemFieldRows::longParagraphViews() const {
+    QList<LongTextView*> views;
+    for (const auto& view : m_longParagraphs) {
+        views.append(view);
+    }
+    return views;
 }
 
 QList<QLabel*> ItemFieldRows::valueLabels() const {

@@ -14,6 +14,7 @@
 
 class QAbstractButton;
 class QGridLayout;
+class LongTextView;
 class QVBoxLayout;
 class SelectionCopyFilter;
 
@@ -40,7 +41,9 @@ public:
     // A one-time password's field has its current code below it (OneTimeCodeView); `itemTitle`
     // names the item in the QR code of a bare secret.
     void setSections(const std::vector<ItemSection>& sections, const std::string& itemTitle = {});
-    // Adds a captioned block of multi-line selectable text below the rows added so far.
+    // Adds a captioned block of multi-line selectable text below the rows added so far: a label,
+    // or for a text of many pages a LongTextView, which scrolls inside and fills in from the
+    // event loop.
     void addParagraph(const QString& caption, const QString& text);
     // Adds a captioned list of links to other items (their title and identifier), one a line;
     // following one emits itemLinkActivated.
@@ -60,8 +63,9 @@ public:
     QAbstractButton* copyButton(int row) const;
     // nullptr for a field that is not concealed.
     QAbstractButton* revealButton(int row) const;
-    // The paragraph labels in order.
+    // The paragraph labels in order, and the views of the long paragraphs.
     QList<QLabel*> paragraphLabels() const;
+    QList<LongTextView*> longParagraphViews() const;
 
     // Whether `url` is an address the desktop's browser opens as a web page (http or https with a
     // host); only those become links.
@@ -99,6 +103,7 @@ private:
     SelectionCopyFilter* m_copyFilter;
     QList<Row> m_rows;
     QList<QPointer<QLabel>> m_paragraphs;
+    QList<QPointer<LongTextView>> m_longParagraphs;
     QList<QPointer<QLabel>> m_itemLinks;
     std::string m_itemTitle;
 };

@@ -1,5 +1,6 @@
 #include "detail/SelectionCopyFilter.h"
 
+#include "detail/LongTextView.h"
 #include "detail/WrapAnywhere.h"
 #include "toolkit/Pasteboard.h"
 
@@ -26,6 +27,9 @@ QString SelectionCopyFilter::copyableSelection(const QObject* field) {
     if (const auto* label = qobject_cast<const QLabel*>(field)) {
         // Without the break opportunities the rows put into long values.
         return WrapAnywhere::plain(label->selectedText());
+    }
+    if (const auto* view = qobject_cast<const LongTextView*>(field)) {
+        return view->selectedText();
     }
     if (const auto* edit = qobject_cast<const QPlainTextEdit*>(field)) {
         return edit->textCursor().selection().toPlainText();

@@ -6,7 +6,9 @@
 #include "bench/gui/OffscreenApplication.h"
 #include "content/ItemContent.h"
 #include "detail/ItemFieldRows.h"
+#include "detail/LongTextView.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <string>
@@ -31,10 +33,10 @@ std::vector<ItemSection> sectionsOf(int fields) {
     return {section};
 }
 
-// 1 MB of text lines, as in Item/info/note1MB.
-QString noteText() {
+// `size` characters of text lines, as in Item/info/note1MB.
+QString noteText(qsizetype size = qsizetype{1} << 20) {
     QString text;
-    for (int line = 0; text.size() < (1 << 20); ++line) {
+    for (int line = 0; text.size() < size; ++line) {
         text += QStringLiteral("Line %1: the quick brown fox jumps over the lazy dog.\n").arg(line);
     }
     return text;
@@ -55,7 +57,13 @@ void show(benchmark::State& state, const std::vector<ItemSection>& sections, con
         if (!note.isEmpty()) {
             rows->addParagraph(QStringLiteral("notes"), note);
         }
+        // A long note fills in from the event loop: it counts once all of it is in.
         QApplication::processEvents();
+        for (const LongTextView* view : rows->longParagraphViews()) {
+            while (!view->isComplete()) {
+                QApplication::processEvents();
+            }
+        }
         area.repaint();
         const auto end = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -74,6 +82,51 @@ void note(benchmark::State& state) {
     show(state, {ItemSection{}}, noteText());
 }
 
+// 1 MB without a line break or a space (a pasted key or blob): one line that wraps anywhere.
+void unbrokenNote(benchmark::State& state) {
+    show(state, {ItemSection{}}, QString(qsizetype{1} << 20, u'k'));
+}
+
+// A note of 30 MB: how long it takes to be all in, and the longest the window goes without
+// handling its events meanwhile (Lock and Quit wait that long at most).
+void hugeNote(benchmark::State& state) {
+    OffscreenApplication::ensure();
+    const QString text = noteText(qsizetype{30} << 20);
+    double longestTurn = 0;
+    for (auto _ : state) {
+        QScrollArea area;
+        area.resize(640, 480);
+        auto* rows = new ItemFieldRows;
+        area.setWidget(rows);
+        area.setWidgetResizable(true);
+        area.show();
+        QApplication::processEvents();
+        const auto start = Clock::now();
+        auto turnStart = start;
+        rows->addParagraph(QStringLiteral("notes"), text);
+        const auto turnEnded = [&] {
+            const auto now = Clock::now();
+            longestTurn = std::max(
+                longestTurn, std::chrono::duration<double, std::milli>(now - turnStart).count());
+            turnStart = now;
+        };
+        turnEnded();
+        const QList<LongTextView*> views = rows->longParagraphViews();
+        if (views.size() != 1) {
+            state.SkipWithError("the note is not in a long text view");
+            break;
+        }
+        while (!views.front()->isComplete()) {
+            QApplication::processEvents();
+            turnEnded();
+        }
+        area.repaint();
+        turnEnded();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["longest_turn_ms"] = longestTurn;
+}
+
 BENCHMARK(fields)
     ->Name("ItemPane/fields")
     ->Arg(1000)
@@ -86,6 +139,16 @@ BENCHMARK(note)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(unbrokenNote)
+    ->Name("ItemPane/note1MBUnbroken")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(hugeNote)
+    ->Name("ItemPane/note30MB")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool figuresRegistered = [] {
     MarkdownSummary::addFigure("An item of 1,000 fields shown, laid out and painted",
@@ -93,6 +156,11 @@ BENCHMARK(note)
     MarkdownSummary::addFigure("An item of 5,000 fields", "ItemPane/fields/5000", "", "ms",
                                "< 1500 ms");
     MarkdownSummary::addFigure("A note of 1 MB", "ItemPane/note1MB", "", "ms", "< 500 ms");
+    MarkdownSummary::addFigure("A note of 1 MB in one line without a space",
+                               "ItemPane/note1MBUnbroken", "", "ms", "< 500 ms");
+    MarkdownSummary::addFigure("A note of 30 MB, all in", "ItemPane/note30MB", "", "ms", "");
+    MarkdownSummary::addFigure("The window's longest wait for its events meanwhile",
+                               "ItemPane/note30MB", "longest_turn_ms", "ms", "< 100 ms");
     MarkdownSummary::addRatio("5,000 fields / 1,000 fields shown", "ItemPane/fields/5000",
                               "ItemPane/fields/1000", "< 7 (linear: 5)",
                               MarkdownSummary::Clock::Real);

@@ -1,6 +1,7 @@
 #include "agilekeychain/Vault.h"
 #include "content/ItemContent.h"
 #include "detail/ItemFieldRows.h"
+#include "detail/LongTextView.h"
 #include "detail/WrapAnywhere.h"
 #include "detail/webforms_WebFormViewController.h"
 #include "tests/detail/DetailScenes.h"
@@ -108,6 +109,9 @@ std::vector<QString> shownValues(const LoadedDetail& scene) {
         }
         for (const QLabel* label : rows->paragraphLabels()) {
             texts.push_back(WrapAnywhere::plain(label->text()));
+        }
+        for (const LongTextView* view : rows->longParagraphViews()) {
+            texts.push_back(view->text());
         }
         for (const QLabel* label : rows->itemLinkLabels()) {
             texts.push_back(label->accessibleName());

@@ -2,6 +2,7 @@
 // they are added, so that they are laid out once), every row still shows, and a long note gets
 // the height its lines need at the pane's width.
 #include "detail/ItemFieldRows.h"
+#include "detail/LongTextView.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -49,10 +50,12 @@ TEST(ItemRowsLayout, ALongNoteGetsTheHeightOfAllItsLines) {
     ShownRows shown;
     QString shortText = QStringLiteral("one line");
     QString longText;
-    constexpr int lines = 2000;
+    constexpr int lines = 1500;
     for (int line = 0; line < lines; ++line) {
         longText += QStringLiteral("line %1\n").arg(line);
     }
+    // Longer notes go into a view that scrolls inside (LongTextViewTest).
+    ASSERT_LE(longText.size(), LongTextView::shortestText);
     shown.rows->addParagraph(QStringLiteral("short"), shortText);
     shown.rows->addParagraph(QStringLiteral("notes"), longText);
     QApplication::processEvents();

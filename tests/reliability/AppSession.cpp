@@ -9,6 +9,7 @@
 #include "app/VaultViewController.h"
 #include "detail/ItemFieldRows.h"
 #include "detail/ItemFieldsViewController.h"
+#include "detail/LongTextView.h"
 #include "detail/UnsupportedViewController.h"
 #include "detail/VaultItemDetailViewController.h"
 #include "detail/webforms_WebFormViewController.h"
@@ -210,6 +211,9 @@ QString AppSession::shownText() const {
         }
         for (const QLabel* label : pane->rows()->paragraphLabels()) {
             texts.append(label->text());
+        }
+        for (const LongTextView* view : pane->rows()->longParagraphViews()) {
+            texts.append(view->text());
         }
         return texts.join(QLatin1Char('\n'));
     }
