@@ -12,7 +12,8 @@ namespace opvault {
 // What a listing names a damaged part by, and what is wrong with it. Each damaged part is left
 // out of the listing on its own; the rest is listed.
 enum class DamageKind {
-    FileUnreadable,      // a band file or folders.js that cannot be read (a link, too large, ...)
+    FileUnreadable,      // a band file or folders.js that cannot be read (a folder, too large, ...)
+    FileIsLink,          // such a file, or its folder, is a symbolic link, which is not followed
     FileDamaged,         // such a file that is not its wrapper around a JSON object
     ItemDamaged,         // an item whose members are missing, mistyped, or whose `hmac` fails
     OverviewDamaged,     // an item whose overview does not open (MAC) or is not a JSON object

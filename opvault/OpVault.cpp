@@ -41,9 +41,16 @@ bool OpVault::unlocked() const {
 std::expected<std::shared_ptr<const UnlockStep>, UnlockError> OpVault::prepareUnlock() const {
     auto reader = OpVaultReader::open(m_path);
     if (!reader) {
-        return std::unexpected(reader.error() == OpVaultReader::OpenError::ProfileDamaged
-                                   ? UnlockError::KeyFileDamaged
-                                   : UnlockError::KeyFileUnreadable);
+        switch (reader.error()) {
+        case OpVaultReader::OpenError::ProfileDamaged:
+            return std::unexpected(UnlockError::KeyFileDamaged);
+        case OpVaultReader::OpenError::ProfileIsLink:
+            return std::unexpected(UnlockError::KeyFileIsLink);
+        case OpVaultReader::OpenError::NotOpVault:
+        case OpVaultReader::OpenError::ProfileUnreadable:
+            break;
+        }
+        return std::unexpected(UnlockError::KeyFileUnreadable);
     }
     auto step = std::make_shared<const OpVaultUnlock>(reader->profile());
     // An unlocked vault keeps its keys until it is locked; the profile read here waits for them.
@@ -70,11 +77,18 @@ std::expected<void, ItemListError> OpVault::loadItems() {
     if (!listing) {
         return std::unexpected(ItemListError::IndexUnreadable);
     }
-    if (listing->items.empty() && listing->folders.empty()) {
+    // No item at all, and a band file (or, in an empty vault, folders.js) that failed: the vault
+    // cannot be shown, rather than shown as holding its folders alone.
+    if (listing->items.empty()) {
+        const bool foldersOnly = !listing->folders.empty();
         const auto failed = [&](DamageKind kind) {
-            return std::ranges::any_of(listing->damaged,
-                                       [&](const Damage& damage) { return damage.kind == kind; });
+            return std::ranges::any_of(listing->damaged, [&](const Damage& damage) {
+                return damage.kind == kind && (!foldersOnly || damage.where.starts_with("band_"));
+            });
         };
+        if (failed(DamageKind::FileIsLink)) {
+            return std::unexpected(ItemListError::IndexIsLink);
+        }
         if (failed(DamageKind::FileUnreadable)) {
             return std::unexpected(ItemListError::IndexUnreadable);
         }

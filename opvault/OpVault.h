@@ -41,9 +41,10 @@ public:
     std::expected<std::shared_ptr<const UnlockStep>, UnlockError> prepareUnlock() const override;
     void acceptKey(SecretBytes key) override;
 
-    // Lists the band files and folders.js. Fails only when nothing could be listed and a band
-    // file or folders.js could not be read (IndexUnreadable) or parsed (IndexDamaged); each other
-    // damaged part is left out and named by damaged().
+    // Lists the band files and folders.js. Fails only when no item could be listed and a band
+    // file (or, with no folder either, folders.js) is a link (IndexIsLink), could not be read
+    // (IndexUnreadable) or parsed (IndexDamaged); each other damaged part is left out and named
+    // by damaged().
     std::expected<void, ItemListError> loadItems() override;
     const std::vector<std::shared_ptr<ListedItem>>& listedItems() const override;
     // What the last listing left out, and why.

@@ -29,11 +29,12 @@ constexpr std::string_view kFoldersName = "folders.js";
 constexpr std::string_view kAttachmentSuffix = ".attachment";
 constexpr std::string_view kBandDigits = "0123456789ABCDEF";
 
-enum class ReadFailure { Missing, Unreadable };
+enum class ReadFailure { Missing, Link, Unreadable };
 
 // A file below the vault folder, read without following a link on the way to it. A name that is
-// not there at all is missing, which a band file or folders.js may be; anything else that cannot
-// be read (a link, a folder, a file over the cap) is unreadable.
+// not there at all is missing, which a band file or folders.js may be; a link on the way is
+// told apart, for the messages; anything else that cannot be read (a folder, a file over the
+// cap) is unreadable.
 std::expected<std::string, ReadFailure> readBelow(const std::filesystem::path& folder,
                                                   const std::filesystem::path& file,
                                                   std::size_t maxSize) {
@@ -44,9 +45,15 @@ std::expected<std::string, ReadFailure> readBelow(const std::filesystem::path& f
     }
     auto text = FileReader::readBelow(folder.string(), file.string(), maxSize);
     if (!text) {
-        return std::unexpected(ReadFailure::Unreadable);
+        return std::unexpected(text.error() == FileReader::ReadError::SymbolicLink
+                                   ? ReadFailure::Link
+                                   : ReadFailure::Unreadable);
     }
     return std::move(*text);
+}
+
+DamageKind damageOf(ReadFailure failure) {
+    return failure == ReadFailure::Link ? DamageKind::FileIsLink : DamageKind::FileUnreadable;
 }
 
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
@@ -109,7 +116,8 @@ OpVaultReader::open(const std::filesystem::path& folder) {
     }
     const auto text = readBelow(folder, folder / kProfileFolder / kProfileName, kProfileMaxSize);
     if (!text) {
-        return std::unexpected(OpenError::ProfileUnreadable);
+        return std::unexpected(text.error() == ReadFailure::Link ? OpenError::ProfileIsLink
+                                                                 : OpenError::ProfileUnreadable);
     }
     auto profile = Profile::parse(*text);
     if (!profile) {
@@ -188,8 +196,8 @@ void OpVaultReader::listBand(char digit, BlobOpener& overview, const std::set<st
     const std::string name = std::string("band_") + digit + ".js";
     const auto text = readBelow(m_folder, profileFile(name), FileReader::kDefaultMaxSize);
     if (!text) {
-        if (text.error() == ReadFailure::Unreadable) {
-            band.damaged.push_back({name, DamageKind::FileUnreadable});
+        if (text.error() != ReadFailure::Missing) {
+            band.damaged.push_back({name, damageOf(text.error())});
         }
         return;
     }
@@ -251,8 +259,8 @@ std::optional<Listing> OpVaultReader::list() const {
         if (!FolderList::read(*foldersText, overview, listing.folders, listing.damaged)) {
             listing.damaged.push_back({std::string(kFoldersName), DamageKind::FileDamaged});
         }
-    } else if (foldersText.error() == ReadFailure::Unreadable) {
-        listing.damaged.push_back({std::string(kFoldersName), DamageKind::FileUnreadable});
+    } else if (foldersText.error() != ReadFailure::Missing) {
+        listing.damaged.push_back({std::string(kFoldersName), damageOf(foldersText.error())});
     }
     std::set<std::string> folders;
     for (const Folder& folder : listing.folders) {

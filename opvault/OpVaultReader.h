@@ -33,7 +33,8 @@ class OpVaultReader {
 public:
     enum class OpenError {
         NotOpVault,        // not a folder with default/profile.js
-        ProfileUnreadable, // profile.js cannot be read (a link, too large, ...)
+        ProfileUnreadable, // profile.js cannot be read (a folder, too large, ...)
+        ProfileIsLink,     // profile.js, or its folder, is a symbolic link, which is not followed
         ProfileDamaged,    // profile.js cannot be parsed or lacks what unlocking needs
     };
     enum class UnlockError {

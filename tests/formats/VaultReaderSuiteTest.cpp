@@ -151,6 +151,50 @@ TEST_P(VaultReaderSuite, TheKeyFileMissingOrDamagedIsToldApartFromAWrongPassword
     EXPECT_FALSE(reader->unlocked());
 }
 
+// A link in place of the key file or the index is refused and named as a link, in each format.
+TEST_P(VaultReaderSuite, ALinkInPlaceOfTheKeyFileOrTheIndexIsNamedAsALink) {
+    const auto moveOut = [&](const std::string& relative) {
+        const auto inside = m_folder / relative;
+        const auto outside = m_parent.path() / inside.filename();
+        std::filesystem::rename(inside, outside);
+        std::filesystem::create_symlink(outside, inside);
+    };
+    {
+        const auto reader = open();
+        const std::string keyFile = reader->keyFileName();
+        moveOut(keyFile);
+        EXPECT_EQ(reader->unlock(kPassword).error(), UnlockError::KeyFileIsLink);
+        EXPECT_FALSE(reader->unlocked());
+        std::filesystem::remove(m_folder / keyFile);
+        std::filesystem::rename(m_parent.path() / std::filesystem::path(keyFile).filename(),
+                                m_folder / keyFile);
+    }
+    const auto reader = open();
+    ASSERT_TRUE(reader->unlock(kPassword).has_value());
+    // Every file the index's name stands for (an OPVault's items are in several band files).
+    const std::filesystem::path index = reader->indexFilePath();
+    const std::string pattern = index.filename().string();
+    const std::size_t star = pattern.find('*');
+    const auto named = [&](const std::string& name) {
+        return star == std::string::npos ? name == pattern
+                                         : name.starts_with(pattern.substr(0, star)) &&
+                                               name.ends_with(pattern.substr(star + 1));
+    };
+    std::vector<std::string> indexFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder / index.parent_path())) {
+        if (named(entry.path().filename().string())) {
+            indexFiles.push_back((index.parent_path() / entry.path().filename()).string());
+        }
+    }
+    ASSERT_FALSE(indexFiles.empty());
+    for (const std::string& file : indexFiles) {
+        moveOut(file);
+    }
+    const auto loaded = reader->loadItems();
+    ASSERT_FALSE(loaded.has_value());
+    EXPECT_EQ(loaded.error(), ItemListError::IndexIsLink);
+}
+
 TEST_P(VaultReaderSuite, ListsEveryItemWithWhatTheListKnows) {
     const auto reader = unlockedAndListed();
     const auto items = byIdentifier(*reader);

@@ -43,6 +43,8 @@ std::string name(OpVaultReader::OpenError error) {
         return "NotOpVault";
     case OpVaultReader::OpenError::ProfileUnreadable:
         return "ProfileUnreadable";
+    case OpVaultReader::OpenError::ProfileIsLink:
+        return "ProfileIsLink";
     case OpVaultReader::OpenError::ProfileDamaged:
         return "ProfileDamaged";
     }
@@ -81,6 +83,8 @@ std::string name(DamageKind kind) {
     switch (kind) {
     case DamageKind::FileUnreadable:
         return "FileUnreadable";
+    case DamageKind::FileIsLink:
+        return "FileIsLink";
     case DamageKind::FileDamaged:
         return "FileDamaged";
     case DamageKind::ItemDamaged:
@@ -369,14 +373,13 @@ std::vector<HostileCase> hostileCases() {
         // Links below the vault folder are never followed.
         {.name = "ProfileIsALink",
          .damage = [](const OpVaultFolder& f) { linkOut(f, "profile.js"); },
-         .expected = {"open ProfileUnreadable"}},
+         .expected = {"open ProfileIsLink"}},
         {.name = "BandFileIsALink",
          .damage = [](const OpVaultFolder& f) { linkOut(f, "band_B.js"); },
-         .expected = {"damaged FileUnreadable band_B.js", "item A in F",
-                      "attachment N n.txt data"}},
+         .expected = {"damaged FileIsLink band_B.js", "item A in F", "attachment N n.txt data"}},
         {.name = "FoldersFileIsALink",
          .damage = [](const OpVaultFolder& f) { linkOut(f, "folders.js"); },
-         .expected = {"damaged FileUnreadable folders.js", "item A", "attachment N n.txt data",
+         .expected = {"damaged FileIsLink folders.js", "item A", "attachment N n.txt data",
                       "item B"}},
         {.name = "AttachmentIsALink",
          .damage = [](const OpVaultFolder& f) { linkOut(f, kAttachmentFile); },
@@ -388,7 +391,7 @@ std::vector<HostileCase> hostileCases() {
                  std::filesystem::rename(f.path() / "default", moved);
                  std::filesystem::create_directory_symlink(moved, f.path() / "default");
              },
-         .expected = {"open ProfileUnreadable"}},
+         .expected = {"open ProfileIsLink"}},
     };
 }
 

@@ -159,7 +159,7 @@ TEST(OpVaultSeamTest, TheListFailsOnlyWhenNothingCouldBeListed) {
         std::filesystem::create_symlink(outside, folder.file("band_A.js"));
         auto vault = OpVault::make(folder.path().string(), VaultReader::Host::LocalFolder);
         ASSERT_TRUE(vault->unlock(kPassword).has_value());
-        EXPECT_EQ(vault->loadItems().error(), ItemListError::IndexUnreadable);
+        EXPECT_EQ(vault->loadItems().error(), ItemListError::IndexIsLink);
     }
     {
         // No band file at all is an empty vault.
