@@ -5,14 +5,30 @@
 # per target as a Markdown table. Exits with 1 when a target crashed, leaked, hung (10 s per input)
 # or ran out of memory; the input that did it is kept in the build folder's findings/<target>/.
 #
-#   scripts/fuzz.sh [SECONDS]        (the build folder is build/fuzz, or $VORREL_FUZZ_BUILD)
+# With --executions N, each target runs until it has run N inputs instead (a deep run: the slowest
+# target takes longest).
+#
+#   scripts/fuzz.sh [SECONDS]          (the build folder is build/fuzz, or $VORREL_FUZZ_BUILD)
+#   scripts/fuzz.sh --executions N
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${1:-60}
-if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds == 0)); then
-    echo "usage: scripts/fuzz.sh [SECONDS]" >&2
+usage() {
+    echo "usage: scripts/fuzz.sh [SECONDS] | --executions N" >&2
     exit 2
+}
+if [[ ${1:-} == --executions ]]; then
+    count=${2:-}
+    [[ "$count" =~ ^[1-9][0-9]*$ ]] || usage
+    limit=(-runs="$count")
+    extent="until $count executions per target"
+else
+    seconds=${1:-60}
+    if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds == 0)); then
+        usage
+    fi
+    limit=(-max_total_time="$seconds")
+    extent="for ${seconds} s per target"
 fi
 build=${VORREL_FUZZ_BUILD:-build/fuzz}
 
@@ -45,7 +61,7 @@ for target in "${targets[@]}"; do
         dictionary=(-dict=fuzz/json.dict)
     fi
     # New inputs go to the scratch corpus (first folder); the committed one is only read.
-    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "$build/fuzz/fuzz_$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "${dictionary[@]}" \
         "$findings/corpus" "fuzz/corpus/$target" >"$findings/log" 2>&1 &
     pids+=($!)
@@ -56,7 +72,7 @@ done
 
 failed=0
 echo
-echo "Fuzzing for ${seconds} s per target, $(date -u +%Y-%m-%d), clang $(clang++-19 -dumpversion):"
+echo "Fuzzing ${extent}, $(date -u +%Y-%m-%d), clang $(clang++-19 -dumpversion):"
 echo
 echo "| Target | Executions | Executions/s | Crashes | Result |"
 echo "|---|---:|---:|---:|---|"
