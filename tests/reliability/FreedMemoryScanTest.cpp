@@ -1,10 +1,14 @@
 // Freed memory holds no secret: once the vault is locked, nothing a session showed (a card shown
-// but never revealed, three logins viewed, the card's Show as Text with everything selected) is
+// but never revealed, three logins viewed, the card's Show as Text with everything selected, a
+// note of many pages in its own text view, all of it selected) is
 // left anywhere in the process's writable memory, in UTF-8 (the decrypted payloads, our own
 // strings) or in UTF-16 (the widgets' texts).
 
 #include "app/MainViewController.h"
 #include "app/VaultViewController.h"
+#include "detail/ItemFieldRows.h"
+#include "detail/ItemFieldsViewController.h"
+#include "detail/LongTextView.h"
 #include "detail/UnsupportedViewController.h"
 #include "detail/VaultItemDetailViewController.h"
 #include "process/FreedMemoryWipe.h"
@@ -13,6 +17,7 @@
 #include "tests/reliability/SessionHome.h"
 #include "vault/ListedItem.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fcntl.h>
@@ -52,6 +57,19 @@ constexpr auto username2 = masked("second.user@example.org");
 constexpr auto password2 = masked("pw2-Tb47-Wm15-Rz6");
 constexpr auto username3 = masked("third.user@example.org");
 constexpr auto password3 = masked("pw3-Yc90-Nf28-Pj4");
+constexpr auto longNoteSecret = masked("long-note-Vb62-Qe19-Xs7");
+
+// Enough lines around the long note's secret that the note gets a view of its own.
+const std::string& longNoteFiller() {
+    static const std::string filler = [] {
+        std::string lines;
+        while (lines.size() < 12'000) {
+            lines += "an ordinary line of a long note\\n";
+        }
+        return lines;
+    }();
+    return filler;
+}
 
 using Piece = std::variant<std::string_view, std::span<const std::uint8_t>>;
 
@@ -112,6 +130,11 @@ bool writeVault(const SessionHome& home) {
             written = written && writePieces(file, {piece});
         }
     }
+    written = writePieces(file, {R"(, {"type": "securenotes.SecureNote", "title": "Long note", )"
+                                 R"("payload": {"notesPlain": ")",
+                                 std::string_view(longNoteFiller()), longNoteSecret,
+                                 std::string_view(longNoteFiller()), R"("}})"}) &&
+              written;
     written = writePieces(file, {"]}"}) && written;
     written = close(file) == 0 && written;
     const int status = QProcess::execute(
@@ -133,6 +156,7 @@ std::vector<MaskedSecret> fieldValues() {
         {"second username", username2},
         {"second password", password2},
         {"third username", username3},
+        {"long note's line", longNoteSecret},
         {"third password", password3}};
     std::vector<MaskedSecret> secrets;
     for (const auto& [name, value] : values) {
@@ -190,8 +214,28 @@ TEST(FreedMemoryScan, NoFieldValueOfAShownItemOutlivesTheLock) {
         ASSERT_TRUE(session.selectItem(itemTitled(session, title)));
         ASSERT_FALSE(session.shownText().isEmpty()) << title << " was not decrypted";
     }
+    ASSERT_TRUE(session.selectItem(itemTitled(session, "Long note")));
+    ItemFieldsViewController* pane = nullptr;
+    for (ViewController* child : detail->childViewControllers()) {
+        pane = pane != nullptr ? pane : dynamic_cast<ItemFieldsViewController*>(child);
+    }
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->rows()->longParagraphViews().size(), 1);
+    LongTextView* note = pane->rows()->longParagraphViews().front();
+    while (!note->isComplete()) {
+        settle();
+    }
+    note->setFocus();
+    QTest::keyClick(note, Qt::Key_A, Qt::ControlModifier);
+    settle();
+    ASSERT_TRUE(note->textCursor().hasSelection());
+
     // Before the lock the scan finds what is on screen: a scan that misses it proves nothing.
-    EXPECT_FALSE(scanWritableMemory(secrets).findings.empty()) << "the scan misses live values";
+    const MemoryScanResult live = scanWritableMemory(secrets);
+    EXPECT_FALSE(live.findings.empty()) << "the scan misses live values";
+    EXPECT_TRUE(std::ranges::any_of(live.findings, [](const MemoryFinding& finding) {
+        return finding.secret.starts_with("long note's line");
+    })) << "the scan misses the long note on screen";
 
     session.root().lockVault();
     settle();
