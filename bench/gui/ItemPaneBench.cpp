@@ -42,16 +42,26 @@ QString noteText(qsizetype size = qsizetype{1} << 20) {
     return text;
 }
 
-void show(benchmark::State& state, const std::vector<ItemSection>& sections, const QString& note) {
-    OffscreenApplication::ensure();
-    for (auto _ : state) {
-        QScrollArea area;
+// Empty rows in a resizable scroll area of a typical pane's size, shown, its events handled.
+struct PaneArea {
+    QScrollArea area;
+    ItemFieldRows* rows = new ItemFieldRows;
+
+    PaneArea() {
         area.resize(640, 480);
-        auto* rows = new ItemFieldRows;
         area.setWidget(rows);
         area.setWidgetResizable(true);
         area.show();
         QApplication::processEvents();
+    }
+};
+
+void show(benchmark::State& state, const std::vector<ItemSection>& sections, const QString& note) {
+    OffscreenApplication::ensure();
+    for (auto _ : state) {
+        PaneArea pane;
+        ItemFieldRows* rows = pane.rows;
+        QScrollArea& area = pane.area;
         const auto start = Clock::now();
         rows->setSections(sections);
         if (!note.isEmpty()) {
@@ -94,13 +104,9 @@ void hugeNote(benchmark::State& state) {
     const QString text = noteText(qsizetype{30} << 20);
     double longestTurn = 0;
     for (auto _ : state) {
-        QScrollArea area;
-        area.resize(640, 480);
-        auto* rows = new ItemFieldRows;
-        area.setWidget(rows);
-        area.setWidgetResizable(true);
-        area.show();
-        QApplication::processEvents();
+        PaneArea pane;
+        ItemFieldRows* rows = pane.rows;
+        QScrollArea& area = pane.area;
         const auto start = Clock::now();
         auto turnStart = start;
         rows->addParagraph(QStringLiteral("notes"), text);
