@@ -9,6 +9,7 @@
 #include "detail/RevealAnchor.h"
 #include "detail/SelectionCopyFilter.h"
 #include "detail/VerticalOnlyScrolling.h"
+#include "detail/WrapAnywhere.h"
 #include "toolkit/Pasteboard.h"
 #include "toolkit/SecretText.h"
 
@@ -195,9 +196,11 @@ void webforms_WebFormViewController::showWebsite(const QString& address) {
     }
     m_websiteText = address;
     const QUrl url = webAddressOf(address);
+    // An address without a space wraps anywhere rather than widening the pane past its buttons.
+    const QString shown = WrapAnywhere::breakable(address);
     if (!ItemFieldRows::isWebAddress(url)) {
         field->setTextFormat(Qt::PlainText);
-        field->setText(address);
+        field->setText(shown);
         return;
     }
     m_websiteUrl = url;
@@ -205,8 +208,8 @@ void webforms_WebFormViewController::showWebsite(const QString& address) {
     const QString target =
         QUrl(address).scheme().isEmpty() ? QStringLiteral("https://") + address : address;
     field->setTextFormat(Qt::RichText);
-    field->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                       .arg(target.toHtmlEscaped(), address.toHtmlEscaped()));
+    field->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), shown.toHtmlEscaped()));
     // A tab stop that frames the link at once (LinkLabel); Return or Space activates it.
     field->setFocusPolicy(Qt::StrongFocus);
 }
