@@ -5,15 +5,17 @@
 #include "toolkit/CapsLockWatcher.h"
 #include "toolkit/ElidedLabel.h"
 #include "toolkit/ErrorLine.h"
+#include "toolkit/MaskedLineEdit.h"
 #include "toolkit/PasswordRevealToggle.h"
 
 #include <gtest/gtest.h>
 
-#include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -27,18 +29,73 @@ TEST(PasswordRevealToggle, ShowsUntilToggledBackOrHidden) {
     ASSERT_NE(toggle, nullptr);
     scene.show();
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
-    toggle->action()->trigger();
+    toggle->button()->click();
     EXPECT_EQ(field->echoMode(), QLineEdit::Normal);
     EXPECT_TRUE(toggle->isShowing());
-    toggle->action()->trigger();
+    toggle->button()->click();
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
     // Leaving the scene masks it again, and it stays masked when the scene comes back.
-    toggle->action()->trigger();
+    toggle->button()->click();
     scene.hide();
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(toggle->action()->isChecked());
+    EXPECT_FALSE(toggle->button()->isChecked());
     scene.show();
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+}
+
+// The eye by keyboard, in both kinds of field: the tab stop right after the field (Space
+// toggles it, Tab goes on to the next control), and the shortcut in the field. A click leaves
+// the focus in the field, and the text never runs under the eye.
+TEST(PasswordRevealToggle, TheKeyboardReachesTheEye) {
+    for (const bool painted : {false, true}) {
+        SCOPED_TRACE(painted ? "MaskedLineEdit" : "QLineEdit");
+        QWidget scene;
+        auto* layout = new QVBoxLayout(&scene);
+        auto* field = painted ? new MaskedLineEdit(&scene) : new QLineEdit(&scene);
+        field->setEchoMode(QLineEdit::Password);
+        auto* next = new QPushButton(QStringLiteral("Unlock"), &scene);
+        layout->addWidget(field);
+        layout->addWidget(next);
+        QWidget::setTabOrder(field, next);
+        PasswordRevealToggle* toggle = PasswordRevealToggle::install(field);
+        QAbstractButton* eye = toggle->button();
+        scene.show();
+        scene.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&scene));
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(field, QStringLiteral("s3cret"));
+
+        EXPECT_FALSE(eye->accessibleName().isEmpty());
+        EXPECT_TRUE(eye->toolTip().contains(
+            PasswordRevealToggle::shortcut().toString(QKeySequence::NativeText)))
+            << eye->toolTip().toStdString();
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), eye) << "the tab stop after the field";
+        QTest::keyClick(eye, Qt::Key_Space);
+        EXPECT_TRUE(toggle->isShowing());
+        EXPECT_EQ(eye->accessibleName(), QStringLiteral("Hide Password"));
+        QTest::keyClick(eye, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+        QTest::keyClick(next, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), eye);
+        QTest::keyClick(eye, Qt::Key_Space);
+        EXPECT_FALSE(toggle->isShowing());
+        QTest::keyClick(eye, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+
+        QTest::keyClick(field, Qt::Key_H, Qt::ControlModifier);
+        EXPECT_TRUE(toggle->isShowing()) << "the shortcut in the field";
+        EXPECT_EQ(field->text(), QStringLiteral("s3cret")) << "nothing typed by it";
+        QTest::mouseClick(eye, Qt::LeftButton);
+        EXPECT_FALSE(toggle->isShowing());
+        EXPECT_EQ(QApplication::focusWidget(), field) << "a click leaves the focus in the field";
+
+        // Inside the field's frame, and the text kept clear of it.
+        EXPECT_TRUE(field->rect().contains(eye->geometry()));
+        EXPECT_GE(field->textMargins().right(), eye->width());
+        scene.hide();
+        EXPECT_FALSE(toggle->isShowing());
+    }
 }
 
 TEST(CapsLockWatcher, ReadsTheStateFromTheLettersTyped) {
