@@ -5,10 +5,12 @@
 #include "toolkit/CapsLockWatcher.h"
 #include "toolkit/ElidedLabel.h"
 #include "toolkit/ErrorLine.h"
+#include "toolkit/KeyboardLockState.h"
 #include "toolkit/MaskedLineEdit.h"
 #include "toolkit/PasswordRevealToggle.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -147,6 +149,79 @@ TEST(CapsLockWatcher, WarnsWhileOnAndFocusedOnly) {
         EXPECT_FALSE(watcher->isWarning()) << "the warning belongs to the focused field";
     }
     EXPECT_GE(changes.count(), 3);
+}
+
+// What a key event's native modifiers say of Caps Lock, per platform: the state before the key,
+// so the Caps Lock key's press turns it over; nothing from a key no platform delivered (no scan
+// code), from the release of the Caps Lock key where nothing can be asked, nor on a platform that
+// puts no modifiers there.
+TEST(KeyboardLockState, ReadsTheLockFromTheKeyEventsNativeModifiers) {
+    using Source = KeyboardLockState::Source;
+    constexpr quint32 lock = KeyboardLockState::lockMask;
+    constexpr quint32 numLock = 1U << 4; // Mod2, where X11 and xkb keep Num Lock
+    struct Case {
+        Source source;
+        QEvent::Type type;
+        int key;
+        quint32 scanCode;
+        quint32 native;
+        std::optional<bool> caps;
+    };
+    for (const Case& tested : {
+             Case{Source::Wayland, QEvent::KeyPress, Qt::Key_A, 38, lock, true},
+             Case{Source::Wayland, QEvent::KeyPress, Qt::Key_A, 38, numLock, false},
+             Case{Source::Wayland, QEvent::KeyPress, Qt::Key_Shift, 50, lock | numLock, true},
+             Case{Source::Wayland, QEvent::KeyPress, Qt::Key_1, 10, 0, false},
+             Case{Source::Wayland, QEvent::KeyPress, Qt::Key_CapsLock, 66, 0, true},
+             Case{Source::Wayland, QEvent::KeyPress, Qt::Key_CapsLock, 66, lock, false},
+             Case{Source::Wayland, QEvent::KeyRelease, Qt::Key_CapsLock, 66, lock, std::nullopt},
+             Case{Source::Wayland, QEvent::KeyRelease, Qt::Key_A, 38, lock, std::nullopt},
+             Case{Source::Wayland, QEvent::KeyPress, Qt::Key_A, 0, lock, std::nullopt},
+             // X11 without a server to ask (this test's platform): the same reading.
+             Case{Source::X11, QEvent::KeyPress, Qt::Key_A, 38, lock, true},
+             Case{Source::X11, QEvent::KeyPress, Qt::Key_CapsLock, 66, lock, false},
+             Case{Source::None, QEvent::KeyPress, Qt::Key_A, 38, lock, std::nullopt},
+         }) {
+        const QKeyEvent event(tested.type, tested.key, Qt::NoModifier, tested.scanCode, 0,
+                              tested.native, QString());
+        EXPECT_EQ(KeyboardLockState(tested.source).capsLockAfter(event), tested.caps)
+            << static_cast<int>(tested.source) << " key " << tested.key << " native "
+            << tested.native;
+    }
+    EXPECT_EQ(KeyboardLockState(Source::X11).capsLockNow(), std::nullopt) << "no X server here";
+    EXPECT_EQ(KeyboardLockState(Source::Wayland).capsLockNow(), std::nullopt);
+}
+
+// Where the platform tells, its word wins over the letters: a lower-case letter with the lock
+// bit means on, and a Shift press alone tells already; a synthesised key still tells by its text.
+TEST(CapsLockWatcher, TakesThePlatformsWordWhereItTells) {
+    QWidget scene;
+    auto* field = new QLineEdit(&scene);
+    auto* layout = new QVBoxLayout(&scene);
+    layout->addWidget(field);
+    CapsLockWatcher* watcher =
+        CapsLockWatcher::install(field, KeyboardLockState(KeyboardLockState::Source::Wayland));
+    scene.show();
+    field->setFocus();
+    QApplication::processEvents();
+    const auto send = [field](QEvent::Type type, int key, quint32 native, const QString& text) {
+        QKeyEvent event(type, key, Qt::NoModifier, 50, 0, native, text);
+        QApplication::sendEvent(field, &event);
+    };
+    constexpr quint32 lock = KeyboardLockState::lockMask;
+    EXPECT_FALSE(watcher->isWarning());
+    send(QEvent::KeyPress, Qt::Key_Shift, lock, QString());
+    EXPECT_TRUE(watcher->isWarning()) << "a Shift press tells";
+    send(QEvent::KeyPress, Qt::Key_A, 0, QStringLiteral("A"));
+    EXPECT_FALSE(watcher->isWarning()) << "the state, not the letter's case";
+    send(QEvent::KeyPress, Qt::Key_A, lock, QStringLiteral("a"));
+    EXPECT_TRUE(watcher->isWarning());
+    send(QEvent::KeyPress, Qt::Key_CapsLock, lock, QString());
+    EXPECT_FALSE(watcher->isWarning()) << "the Caps Lock key turns it off";
+    send(QEvent::KeyRelease, Qt::Key_CapsLock, lock, QString());
+    EXPECT_FALSE(watcher->isWarning()) << "its release tells nothing";
+    QTest::keyClicks(field, QStringLiteral("A"));
+    EXPECT_TRUE(watcher->isWarning()) << "a synthesised key: read from its text";
 }
 
 TEST(ElidedLabel, ElidesInTheMiddleAndKeepsTheWholeTextAtHand) {
