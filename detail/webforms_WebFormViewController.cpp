@@ -13,6 +13,7 @@
 #include "toolkit/Pasteboard.h"
 #include "toolkit/SecretText.h"
 
+#include <QBoxLayout>
 #include <QDesktopServices>
 
 webforms_WebFormViewController::webforms_WebFormViewController(QObject* parent)
@@ -46,7 +47,15 @@ void webforms_WebFormViewController::viewDidLoad() {
     }
     if (QScrollArea* more = moreFieldsView()) {
         auto* rows = new ItemFieldRows;
-        more->setWidget(rows);
+        // The login's own rows and the rest scroll as one: a website that wraps onto many lines
+        // pushes the rest down instead of being cut off by the pane's bottom.
+        if (auto* column = more->widget() != nullptr
+                               ? qobject_cast<QBoxLayout*>(more->widget()->layout())
+                               : nullptr) {
+            column->addWidget(rows);
+        } else {
+            more->setWidget(rows);
+        }
         more->setWidgetResizable(true);
         VerticalOnlyScrolling::install(more);
         m_moreRows = rows;

@@ -1701,14 +1701,6 @@
         <translation>Ctrl+C</translation>
     </message>
     <message>
-        <source>More of the login</source>
-        <translation>Weiteres zum Login</translation>
-    </message>
-    <message>
-        <source>Further websites, fields and the notes of the login</source>
-        <translation>Weitere Websites, Felder und die Notizen des Logins</translation>
-    </message>
-    <message>
         <source>Copy &amp;Username</source>
         <translation>&amp;Benutzernamen kopieren</translation>
     </message>
@@ -1727,6 +1719,14 @@
     <message>
         <source>Copies the website&apos;s address to the clipboard</source>
         <translation>Kopiert die Adresse der Website in die Zwischenablage</translation>
+    </message>
+    <message>
+        <source>The login</source>
+        <translation>Das Login</translation>
+    </message>
+    <message>
+        <source>The username, password and websites of the login, its fields and its notes</source>
+        <translation>Benutzername, Passwort und Websites des Logins, seine Felder und seine Notizen</translation>
     </message>
 </context>
 <context>

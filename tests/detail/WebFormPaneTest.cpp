@@ -530,46 +530,53 @@ TEST_F(WebFormPaneInWindow, OneTabReachesTheWebsiteLinkWhichReturnAndSpaceOpen) 
     EXPECT_EQ(catcher.opened.size(), 2);
 }
 
-// A long address without a space wraps within the pane, from about the pane's size in the
-// smallest window to a wide one: every button whole and in view, no line of the link cut off,
-// nothing to scroll sideways, and the link still opens on a click.
+// A long address without a space wraps within the pane at every width the window allows (the
+// item side of the smallest window, and the narrowest the splitter leaves it, up to a wide one):
+// every button whole and within the width, no line of the link cut off, the pane scrolling
+// vertically only (the login's own rows with the rest), and the link still opens on a click.
 TEST_F(WebFormPaneInWindow, ALongUnbrokenWebsiteWrapsWithinThePane) {
     UrlCatcher catcher({QStringLiteral("https")});
-    const QString address = QStringLiteral("https://login.example.com/") + QString(150, u'p');
+    const QString address = QStringLiteral("https://login.example.com/") + QString(200, u'p');
     show({{"fields",
            {{{"name", "username"}, {"value", "ann"}}, {{"name", "password"}, {"value", "pw"}}}},
-          {"URLs", {{{"url", address.toStdString()}}}}});
+          {"URLs", {{{"url", address.toStdString()}}}},
+          {"notesPlain", "a note below the website"}});
     QWidget* view = scene.view();
     // The same metrics on every machine: a pixel size, not the desktop's point size.
     QFont pinned = QApplication::font();
     pinned.setPixelSize(13);
     view->setFont(pinned);
     QLabel* website = pane->websiteField();
-    for (const QSize size : {QSize(460, 380), QSize(520, 440), QSize(960, 640)}) {
+    QScrollArea* scrolled = pane->moreFieldsView();
+    for (const QSize size : {QSize(340, 360), QSize(420, 380), QSize(520, 440), QSize(960, 640)}) {
         SCOPED_TRACE(size.width());
         view->resize(size);
         QApplication::processEvents();
-        const QRect inView(QPoint(0, 0), view->size());
+        const QWidget* viewport = scrolled->viewport();
         EXPECT_LE(view->minimumSizeHint().width(), size.width()) << "nothing forces it wider";
+        EXPECT_EQ(scrolled->horizontalScrollBar()->maximum(), 0);
         for (const char* name : {"usernameCopyButton", "passwordCopyButton", "passwordRevealButton",
                                  "websiteCopyButton"}) {
             const QAbstractButton* shown = button(name);
             ASSERT_NE(shown, nullptr) << name;
-            const QRect at(shown->mapTo(view, QPoint(0, 0)), shown->size());
-            EXPECT_TRUE(inView.contains(at)) << name;
+            const int left = shown->mapTo(viewport, QPoint(0, 0)).x();
+            EXPECT_GE(left, 0) << name;
+            EXPECT_LE(left + shown->width(), viewport->width()) << name;
             EXPECT_GE(shown->width(), shown->sizeHint().width()) << name;
         }
-        const QRect link(website->mapTo(view, QPoint(0, 0)), website->size());
-        EXPECT_TRUE(inView.contains(link));
+        EXPECT_LE(website->mapTo(viewport, QPoint(website->width(), 0)).x(), viewport->width());
         EXPECT_GE(website->height(), website->heightForWidth(website->width())) << "no line cut";
+        // Its last line is reached by scrolling: inside the scrolled contents.
+        EXPECT_LE(website->mapTo(scrolled->widget(), QPoint(0, website->height())).y(),
+                  scrolled->widget()->height());
         const QRect copy = button("websiteCopyButton")->geometry();
         EXPECT_FALSE(website->geometry().intersects(copy)) << "the link stays beside its Copy";
-        EXPECT_EQ(pane->moreFieldsView()->horizontalScrollBar()->maximum(), 0);
         if (size.width() < 960) {
             EXPECT_GE(website->height(), 2 * website->fontMetrics().lineSpacing()) << "wrapped";
         }
     }
     // A click on the first line's text opens the address.
+    scrolled->verticalScrollBar()->setValue(0);
     const QPoint onText =
         website->contentsRect().topLeft() + QPoint(4, website->fontMetrics().height() / 2);
     QTest::mouseClick(website, Qt::LeftButton, Qt::NoModifier, onText);
