@@ -12,4 +12,8 @@ for tool in Xvfb xdotool; do
 done
 session_begin vorrel-x11-toolkit
 start_display
-env QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY= "$1"
+# On a real display Qt's platform opens a session-bus connection, whose buffers libdbus keeps
+# (the sanitizer build's leak check would report them): the viewer's window checks' suppressions.
+env QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY= \
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/../gui/lsan-suppressions.txt" \
+    "$1"
