@@ -9,9 +9,11 @@
 #include "detail/RevealAnchor.h"
 #include "detail/SelectionCopyFilter.h"
 #include "detail/VerticalOnlyScrolling.h"
+#include "detail/WrapAnywhere.h"
 #include "toolkit/Pasteboard.h"
 #include "toolkit/SecretText.h"
 
+#include <QBoxLayout>
 #include <QDesktopServices>
 
 webforms_WebFormViewController::webforms_WebFormViewController(QObject* parent)
@@ -45,7 +47,15 @@ void webforms_WebFormViewController::viewDidLoad() {
     }
     if (QScrollArea* more = moreFieldsView()) {
         auto* rows = new ItemFieldRows;
-        more->setWidget(rows);
+        // The login's own rows and the rest scroll as one: a website that wraps onto many lines
+        // pushes the rest down instead of being cut off by the pane's bottom.
+        if (auto* column = more->widget() != nullptr
+                               ? qobject_cast<QBoxLayout*>(more->widget()->layout())
+                               : nullptr) {
+            column->addWidget(rows);
+        } else {
+            more->setWidget(rows);
+        }
         more->setWidgetResizable(true);
         VerticalOnlyScrolling::install(more);
         m_moreRows = rows;
@@ -195,9 +205,11 @@ void webforms_WebFormViewController::showWebsite(const QString& address) {
     }
     m_websiteText = address;
     const QUrl url = webAddressOf(address);
+    // An address without a space wraps anywhere rather than widening the pane past its buttons.
+    const QString shown = WrapAnywhere::breakable(address);
     if (!ItemFieldRows::isWebAddress(url)) {
         field->setTextFormat(Qt::PlainText);
-        field->setText(address);
+        field->setText(shown);
         return;
     }
     m_websiteUrl = url;
@@ -205,8 +217,8 @@ void webforms_WebFormViewController::showWebsite(const QString& address) {
     const QString target =
         QUrl(address).scheme().isEmpty() ? QStringLiteral("https://") + address : address;
     field->setTextFormat(Qt::RichText);
-    field->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                       .arg(target.toHtmlEscaped(), address.toHtmlEscaped()));
+    field->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), shown.toHtmlEscaped()));
     // A tab stop that frames the link at once (LinkLabel); Return or Space activates it.
     field->setFocusPolicy(Qt::StrongFocus);
 }

@@ -90,7 +90,8 @@ public:
     void viewDidLoad() override;
 
     // Below the website: every further website, the sections' fields and the notes, as the
-    // fields pane shows them (in moreFieldsView); a concealed one is revealed through the segue
+    // fields pane shows them (in moreFieldsView, after what its widget holds already: the
+    // scene's own rows, which then scroll with them); a concealed one is revealed through the segue
     // "fieldPopover", whose hidden anchor moves onto the pressed Reveal button first.
     static constexpr const char* fieldRevealSegue = "fieldPopover";
     virtual QScrollArea* moreFieldsView() const { return m_moreFieldsView; }

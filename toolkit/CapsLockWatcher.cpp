@@ -4,13 +4,21 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-CapsLockWatcher::CapsLockWatcher(QWidget* field) : QObject(field), m_field(field) {
+CapsLockWatcher::CapsLockWatcher(QWidget* field, KeyboardLockState source)
+    : QObject(field), m_field(field), m_source(source) {
     field->installEventFilter(this);
     m_focused = field->hasFocus();
+    if (const std::optional<bool> on = m_source.capsLockNow()) {
+        update(true, *on, m_focused);
+    }
 }
 
 CapsLockWatcher* CapsLockWatcher::install(QWidget* field) {
-    return field != nullptr ? new CapsLockWatcher(field) : nullptr;
+    return install(field, KeyboardLockState::platform());
+}
+
+CapsLockWatcher* CapsLockWatcher::install(QWidget* field, KeyboardLockState source) {
+    return field != nullptr ? new CapsLockWatcher(field, source) : nullptr;
 }
 
 int CapsLockWatcher::capsLockFrom(const QKeyEvent& event) {
@@ -36,25 +44,38 @@ void CapsLockWatcher::update(bool known, bool on, bool focused) {
     }
 }
 
+void CapsLockWatcher::keyEvent(const QKeyEvent& key) {
+    if (const std::optional<bool> on = m_source.capsLockAfter(key)) {
+        update(true, *on, m_focused);
+        return;
+    }
+    if (key.type() != QEvent::KeyPress) {
+        return;
+    }
+    if (key.key() == Qt::Key_CapsLock) {
+        if (m_known) {
+            update(true, !m_on, m_focused);
+        }
+    } else if (const int caps = capsLockFrom(key); caps >= 0) {
+        update(true, caps == 1, true);
+    }
+}
+
 bool CapsLockWatcher::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_field) {
         return QObject::eventFilter(watched, event);
     }
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_CapsLock) {
-            if (m_known) {
-                update(true, !m_on, m_focused);
-            }
-        } else if (const int caps = capsLockFrom(*key); caps >= 0) {
-            update(true, caps == 1, true);
-        }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        keyEvent(*static_cast<QKeyEvent*>(event));
+        break;
+    case QEvent::FocusIn: {
+        // Asked again each time: the lock may have changed while another window had the keys.
+        const std::optional<bool> on = m_source.capsLockNow();
+        update(m_known || on.has_value(), on.value_or(m_on), true);
         break;
     }
-    case QEvent::FocusIn:
-        update(m_known, m_on, true);
-        break;
     case QEvent::FocusOut:
     case QEvent::Hide:
         update(m_known, m_on, false);

@@ -1,13 +1,19 @@
 #include "toolkit/PasswordRevealToggle.h"
 
-#include <QAction>
+#include <algorithm>
+
 #include <QEvent>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolButton>
 
 namespace {
 
@@ -41,16 +47,36 @@ QIcon eyeIcon(const QColor& colour, bool struck) {
 } // namespace
 
 PasswordRevealToggle::PasswordRevealToggle(QLineEdit* edit) : QObject(edit), m_field(edit) {
-    m_action = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
-    m_action->setObjectName(QStringLiteral("showPasswordAction"));
-    m_action->setCheckable(true);
-    connect(m_action, &QAction::toggled, this, [this](bool shown) { show(shown); });
+    m_button = new QToolButton(edit);
+    m_button->setObjectName(QStringLiteral("showPasswordButton"));
+    m_button->setCheckable(true);
+    m_button->setAutoRaise(true);
+    m_button->setCursor(Qt::ArrowCursor);
+    // Reached by Tab, never by a click: the field keeps the focus while the user types.
+    m_button->setFocusPolicy(Qt::TabFocus);
+    m_button->setIconSize(QSize(16, 16));
+    connect(m_button, &QToolButton::toggled, this, [this](bool shown) { show(shown); });
+    QWidget::setTabOrder(edit, m_button);
+
+    auto* toggle = new QShortcut(shortcut(), edit);
+    toggle->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(toggle, &QShortcut::activated, m_button, &QToolButton::toggle);
+
     edit->installEventFilter(this);
     show(false);
+    place();
 }
 
 PasswordRevealToggle* PasswordRevealToggle::install(QLineEdit* edit) {
     return edit != nullptr ? new PasswordRevealToggle(edit) : nullptr;
+}
+
+QKeySequence PasswordRevealToggle::shortcut() {
+    return {Qt::ControlModifier | Qt::Key_H};
+}
+
+QAbstractButton* PasswordRevealToggle::button() const {
+    return m_button;
 }
 
 QLineEdit* PasswordRevealToggle::field() const {
@@ -63,8 +89,8 @@ bool PasswordRevealToggle::isShowing() const {
 }
 
 void PasswordRevealToggle::conceal() {
-    if (m_action && m_action->isChecked()) {
-        m_action->setChecked(false);
+    if (m_button && m_button->isChecked()) {
+        m_button->setChecked(false);
     } else {
         show(false);
     }
@@ -72,26 +98,53 @@ void PasswordRevealToggle::conceal() {
 
 void PasswordRevealToggle::show(bool shown) {
     QLineEdit* edit = field();
-    if (edit == nullptr || !m_action) {
+    if (edit == nullptr || !m_button) {
         return;
     }
     edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     const QColor colour = edit->palette().color(QPalette::Text);
-    m_action->setIcon(eyeIcon(colour, !shown));
-    m_action->setText(shown ? tr("Hide Password") : tr("Show Password"));
-    m_action->setToolTip(shown ? tr("Mask the password again") : tr("Show the password as typed"));
-    // The field draws the action as a button of its own: named as the action.
-    for (QObject* object : m_action->associatedObjects()) {
-        if (auto* button = qobject_cast<QWidget*>(object); button != nullptr && button != edit) {
-            button->setAccessibleName(m_action->text());
-            button->setAccessibleDescription(m_action->toolTip());
-        }
+    m_button->setIcon(eyeIcon(colour, !shown));
+    const QString key = shortcut().toString(QKeySequence::NativeText);
+    m_button->setAccessibleName(shown ? tr("Hide Password") : tr("Show Password"));
+    m_button->setToolTip(shown ? tr("Mask the password again (%1)").arg(key)
+                               : tr("Show the password as typed (%1)").arg(key));
+    m_button->setAccessibleDescription(m_button->toolTip());
+}
+
+void PasswordRevealToggle::place() {
+    QLineEdit* edit = field();
+    if (edit == nullptr || !m_button) {
+        return;
+    }
+    QStyleOptionFrame panel;
+    panel.initFrom(edit);
+    panel.lineWidth = edit->hasFrame()
+                          ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit)
+                          : 0;
+    const QRect inside = edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit);
+    const int side = std::min(inside.height(), m_button->sizeHint().height());
+    m_button->setGeometry(inside.right() - side + 1, inside.top() + (inside.height() - side) / 2,
+                          side, side);
+    const QMargins margins = edit->textMargins();
+    if (margins.right() != side) {
+        edit->setTextMargins(margins.left(), margins.top(), side, margins.bottom());
     }
 }
 
 bool PasswordRevealToggle::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_field && event->type() == QEvent::Hide) {
-        conceal();
+    if (watched == m_field) {
+        switch (event->type()) {
+        case QEvent::Hide:
+            conceal();
+            break;
+        case QEvent::Resize:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+            place();
+            break;
+        default:
+            break;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

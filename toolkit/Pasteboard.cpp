@@ -159,7 +159,11 @@ private:
         if (!ownData || !data->hasText() || data->hasFormat(hintFormat())) {
             return;
         }
-        put(data->text(), mode);
+        // Zero-width spaces are the places where labels may wrap a long run without a space (a
+        // key, an address); the text the user selected has none.
+        QString text = data->text();
+        text.remove(QChar(0x200B));
+        put(text, mode);
     }
 
     std::array<QPointer<QMimeData>, 2> m_copies;

@@ -350,6 +350,17 @@
     </message>
 </context>
 <context>
+    <name>ErrorLine</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>The message beside it is an error</source>
+        <translation>Die Meldung daneben ist ein Fehler</translation>
+    </message>
+</context>
+<context>
     <name>FieldKind</name>
     <message>
         <source>Password</source>
@@ -389,17 +400,6 @@
     </message>
 </context>
 <context>
-    <name>ErrorLine</name>
-    <message>
-        <source>Error</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>The message beside it is an error</source>
-        <translation>Die Meldung daneben ist ein Fehler</translation>
-    </message>
-</context>
-<context>
     <name>FieldsScene</name>
     <message>
         <source>Item fields</source>
@@ -424,21 +424,6 @@
     <message>
         <source>The whole decrypted contents of the item as text</source>
         <translation>Der gesamte entschlüsselte Inhalt des Eintrags als Text</translation>
-    </message>
-</context>
-<context>
-    <name>ItemExtraRows</name>
-    <message>
-        <source>Folder</source>
-        <translation>Ordner</translation>
-    </message>
-    <message>
-        <source>Password History</source>
-        <translation>Frühere Passwörter</translation>
-    </message>
-    <message>
-        <source>Unknown date</source>
-        <translation>Datum unbekannt</translation>
     </message>
 </context>
 <context>
@@ -649,6 +634,21 @@
     <message>
         <source>not found</source>
         <translation>nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>ItemExtraRows</name>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Password History</source>
+        <translation>Frühere Passwörter</translation>
+    </message>
+    <message>
+        <source>Unknown date</source>
+        <translation>Datum unbekannt</translation>
     </message>
 </context>
 <context>
@@ -1145,12 +1145,12 @@
         <translation>Passwort anzeigen</translation>
     </message>
     <message>
-        <source>Mask the password again</source>
-        <translation>Das Passwort wieder verdecken</translation>
+        <source>Mask the password again (%1)</source>
+        <translation>Das Passwort wieder verdecken (%1)</translation>
     </message>
     <message>
-        <source>Show the password as typed</source>
-        <translation>Das Passwort wie getippt anzeigen</translation>
+        <source>Show the password as typed (%1)</source>
+        <translation>Das Passwort wie getippt anzeigen (%1)</translation>
     </message>
 </context>
 <context>
@@ -1701,14 +1701,6 @@
         <translation>Ctrl+C</translation>
     </message>
     <message>
-        <source>More of the login</source>
-        <translation>Weiteres zum Login</translation>
-    </message>
-    <message>
-        <source>Further websites, fields and the notes of the login</source>
-        <translation>Weitere Websites, Felder und die Notizen des Logins</translation>
-    </message>
-    <message>
         <source>Copy &amp;Username</source>
         <translation>&amp;Benutzernamen kopieren</translation>
     </message>
@@ -1727,6 +1719,14 @@
     <message>
         <source>Copies the website&apos;s address to the clipboard</source>
         <translation>Kopiert die Adresse der Website in die Zwischenablage</translation>
+    </message>
+    <message>
+        <source>The login</source>
+        <translation>Das Login</translation>
+    </message>
+    <message>
+        <source>The username, password and websites of the login, its fields and its notes</source>
+        <translation>Benutzername, Passwort und Websites des Logins, seine Felder und seine Notizen</translation>
     </message>
 </context>
 <context>

@@ -5,8 +5,11 @@
 #include "toolkit/SceneBuilder.h"
 #include "ui_WebFormScene.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 
 // The login pane. The copy buttons and the window-wide shortcuts (Ctrl+B, Ctrl+C, active while
 // the pane is shown) run the same actions; the reveal button starts the segue "popover".
@@ -41,6 +44,13 @@ Scene webFormScene() {
                              });
             QObject::connect(form.websiteField, &QLabel::linkActivated, &controller,
                              [&controller] { controller.openWebsite(); });
+            // The website wraps onto more lines; its caption and Copy stay at its first line,
+            // whose text is level with the button's.
+            const int level = std::max(0, (form.websiteCopyButton->sizeHint().height() -
+                                           form.websiteField->fontMetrics().height()) /
+                                              2);
+            form.websiteCaption->setContentsMargins(0, level, 0, 0);
+            form.websiteField->setContentsMargins(0, level, 0, 0);
         })
         .popover("popover", "Popover", &Form::passwordRevealButton)
         .popover(Controller::fieldRevealSegue, "Popover", &Form::fieldRevealAnchor)

@@ -73,7 +73,8 @@ TEST_P(SceneControls, HaveAnAccessibleNameAndDescription) {
 INSTANTIATE_TEST_SUITE_P(, SceneControls,
                          testing::Values("Root", "Unlock", "Selection", "Browsing", "Outline"));
 
-TEST(Keyboard, TabMovesFromThePasswordToTheUnlockButton) {
+// The eye inside the field is the next tab stop; Space on it shows the typed text.
+TEST(Keyboard, TabMovesFromThePasswordToItsEyeAndTheUnlockButton) {
     AppEnvironment environment;
     auto controller = loaded("Unlock");
     auto& auth = dynamic_cast<AuthViewController&>(*controller);
@@ -84,6 +85,14 @@ TEST(Keyboard, TabMovesFromThePasswordToTheUnlockButton) {
     apptest::settle();
     ASSERT_EQ(QApplication::focusWidget(), auth.passwordField());
     auto* button = window->findChild<QPushButton*>(QStringLiteral("unlockButton"));
+    auto* eye = window->findChild<QAbstractButton*>(QStringLiteral("showPasswordButton"));
+    ASSERT_NE(eye, nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), eye);
+    QTest::keyClick(eye, Qt::Key_Space);
+    EXPECT_EQ(auth.passwordField()->echoMode(), QLineEdit::Normal);
+    QTest::keyClick(eye, Qt::Key_Space);
+    EXPECT_EQ(auth.passwordField()->echoMode(), QLineEdit::Password);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), button);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -120,7 +120,7 @@ std::vector<QString> shownValues(const LoadedDetail& scene) {
     if (!scene.detail->webforms_WebFormsContainerView()->isHidden()) {
         for (const QString& text : {scene.webForm->usernameField()->displayText(),
                                     scene.webForm->passwordField()->displayText(),
-                                    scene.webForm->websiteField()->text()}) {
+                                    WrapAnywhere::plain(scene.webForm->websiteField()->text())}) {
             if (!text.isEmpty()) {
                 texts.push_back(text);
             }

@@ -2,6 +2,7 @@
 #include "detail/CopiedHud.h"
 #include "detail/ItemFieldRows.h"
 #include "detail/PopoverLabelViewController.h"
+#include "detail/WrapAnywhere.h"
 #include "detail/webforms_WebFormViewController.h"
 #include "tests/detail/ClipboardProbe.h"
 #include "tests/detail/DetailScenes.h"
@@ -17,9 +18,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -42,7 +46,8 @@ protected:
     }
     QString username() const { return pane->usernameField()->text(); }
     QString password() const { return pane->password(); }
-    QString website() const { return pane->websiteField()->text(); }
+    // The website as shown, without the break opportunities of a long address.
+    QString website() const { return WrapAnywhere::plain(pane->websiteField()->text()); }
     // The one-shot hide timers the pane holds.
     // The pending hides: one-shot timers of the pane's copy overlay, which the pane owns.
     qsizetype pendingHides() const {
@@ -165,7 +170,7 @@ Rendered render(const QLabel* label) {
     } else {
         document.setPlainText(label->text());
     }
-    Rendered rendered{document.toPlainText(), {}};
+    Rendered rendered{WrapAnywhere::plain(document.toPlainText()), {}};
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QString href = fragment.fragment().charFormat().anchorHref();
@@ -490,9 +495,11 @@ TEST_F(WebFormPaneInWindow, OneTabReachesTheWebsiteLinkWhichReturnAndSpaceOpen) 
     show({{"URLs", {{{"url", address.toStdString()}}}}});
     QLabel* website = pane->websiteField();
     QAbstractButton* revealButton = button("passwordRevealButton");
-    // The link is framed (drawn focused) exactly when the label's cursor selects it.
+    // The link is framed (drawn focused) exactly when the label's cursor selects it; the
+    // selection holds the address's break opportunities, which its copy leaves out.
     const auto linkFramed = [&] {
-        return QApplication::focusWidget() == website && website->selectedText() == address;
+        return QApplication::focusWidget() == website &&
+               WrapAnywhere::plain(website->selectedText()) == address;
     };
 
     revealButton->setFocus(Qt::OtherFocusReason);
@@ -521,6 +528,59 @@ TEST_F(WebFormPaneInWindow, OneTabReachesTheWebsiteLinkWhichReturnAndSpaceOpen) 
     QTest::keyClick(revealButton, Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), website) << "plain text is skipped";
     EXPECT_EQ(catcher.opened.size(), 2);
+}
+
+// A long address without a space wraps within the pane at every width the window allows (the
+// item side of the smallest window, and the narrowest the splitter leaves it, up to a wide one):
+// every button whole and within the width, no line of the link cut off, the pane scrolling
+// vertically only (the login's own rows with the rest), and the link still opens on a click.
+TEST_F(WebFormPaneInWindow, ALongUnbrokenWebsiteWrapsWithinThePane) {
+    UrlCatcher catcher({QStringLiteral("https")});
+    const QString address = QStringLiteral("https://login.example.com/") + QString(200, u'p');
+    show({{"fields",
+           {{{"name", "username"}, {"value", "ann"}}, {{"name", "password"}, {"value", "pw"}}}},
+          {"URLs", {{{"url", address.toStdString()}}}},
+          {"notesPlain", "a note below the website"}});
+    QWidget* view = scene.view();
+    // The same metrics on every machine: a pixel size, not the desktop's point size.
+    QFont pinned = QApplication::font();
+    pinned.setPixelSize(13);
+    view->setFont(pinned);
+    QLabel* website = pane->websiteField();
+    QScrollArea* scrolled = pane->moreFieldsView();
+    for (const QSize size : {QSize(340, 360), QSize(420, 380), QSize(520, 440), QSize(960, 640)}) {
+        SCOPED_TRACE(size.width());
+        view->resize(size);
+        QApplication::processEvents();
+        const QWidget* viewport = scrolled->viewport();
+        EXPECT_LE(view->minimumSizeHint().width(), size.width()) << "nothing forces it wider";
+        EXPECT_EQ(scrolled->horizontalScrollBar()->maximum(), 0);
+        for (const char* name : {"usernameCopyButton", "passwordCopyButton", "passwordRevealButton",
+                                 "websiteCopyButton"}) {
+            const QAbstractButton* shown = button(name);
+            ASSERT_NE(shown, nullptr) << name;
+            const int left = shown->mapTo(viewport, QPoint(0, 0)).x();
+            EXPECT_GE(left, 0) << name;
+            EXPECT_LE(left + shown->width(), viewport->width()) << name;
+            EXPECT_GE(shown->width(), shown->sizeHint().width()) << name;
+        }
+        EXPECT_LE(website->mapTo(viewport, QPoint(website->width(), 0)).x(), viewport->width());
+        EXPECT_GE(website->height(), website->heightForWidth(website->width())) << "no line cut";
+        // Its last line is reached by scrolling: inside the scrolled contents.
+        EXPECT_LE(website->mapTo(scrolled->widget(), QPoint(0, website->height())).y(),
+                  scrolled->widget()->height());
+        const QRect copy = button("websiteCopyButton")->geometry();
+        EXPECT_FALSE(website->geometry().intersects(copy)) << "the link stays beside its Copy";
+        if (size.width() < 960) {
+            EXPECT_GE(website->height(), 2 * website->fontMetrics().lineSpacing()) << "wrapped";
+        }
+    }
+    // A click on the first line's text opens the address.
+    scrolled->verticalScrollBar()->setValue(0);
+    const QPoint onText =
+        website->contentsRect().topLeft() + QPoint(4, website->fontMetrics().height() / 2);
+    QTest::mouseClick(website, Qt::LeftButton, Qt::NoModifier, onText);
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(address)});
 }
 
 TEST_F(WebFormPaneInWindow, SelectedTextIsCopiedInsteadWithTheHint) {

@@ -101,6 +101,10 @@ TEST_F(ClipboardClearing, AShortLifetimeComesBeforeTheDelay) {
     Pasteboard::writeString(QStringLiteral("123456"), shortDelay);
     EXPECT_TRUE(Pasteboard::holdsCopy());
     EXPECT_TRUE(QTest::qWaitFor([] { return text().isEmpty(); }, 2000));
+
+    // A wrapped label's selection, with the break opportunities of a long run: copied without.
+    QGuiApplication::clipboard()->setText(QStringLiteral("https://exa\u200Bmple\u200B.com"));
+    EXPECT_EQ(text(), QStringLiteral("https://example.com"));
 }
 
 TEST_F(ClipboardClearing, ALongLifetimeKeepsTheDelay) {

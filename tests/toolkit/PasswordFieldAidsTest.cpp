@@ -5,15 +5,19 @@
 #include "toolkit/CapsLockWatcher.h"
 #include "toolkit/ElidedLabel.h"
 #include "toolkit/ErrorLine.h"
+#include "toolkit/KeyboardLockState.h"
+#include "toolkit/MaskedLineEdit.h"
 #include "toolkit/PasswordRevealToggle.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
-#include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -27,18 +31,73 @@ TEST(PasswordRevealToggle, ShowsUntilToggledBackOrHidden) {
     ASSERT_NE(toggle, nullptr);
     scene.show();
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
-    toggle->action()->trigger();
+    toggle->button()->click();
     EXPECT_EQ(field->echoMode(), QLineEdit::Normal);
     EXPECT_TRUE(toggle->isShowing());
-    toggle->action()->trigger();
+    toggle->button()->click();
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
     // Leaving the scene masks it again, and it stays masked when the scene comes back.
-    toggle->action()->trigger();
+    toggle->button()->click();
     scene.hide();
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(toggle->action()->isChecked());
+    EXPECT_FALSE(toggle->button()->isChecked());
     scene.show();
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+}
+
+// The eye by keyboard, in both kinds of field: the tab stop right after the field (Space
+// toggles it, Tab goes on to the next control), and the shortcut in the field. A click leaves
+// the focus in the field, and the text never runs under the eye.
+TEST(PasswordRevealToggle, TheKeyboardReachesTheEye) {
+    for (const bool painted : {false, true}) {
+        SCOPED_TRACE(painted ? "MaskedLineEdit" : "QLineEdit");
+        QWidget scene;
+        auto* layout = new QVBoxLayout(&scene);
+        auto* field = painted ? new MaskedLineEdit(&scene) : new QLineEdit(&scene);
+        field->setEchoMode(QLineEdit::Password);
+        auto* next = new QPushButton(QStringLiteral("Unlock"), &scene);
+        layout->addWidget(field);
+        layout->addWidget(next);
+        QWidget::setTabOrder(field, next);
+        PasswordRevealToggle* toggle = PasswordRevealToggle::install(field);
+        QAbstractButton* eye = toggle->button();
+        scene.show();
+        scene.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&scene));
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(field, QStringLiteral("s3cret"));
+
+        EXPECT_FALSE(eye->accessibleName().isEmpty());
+        EXPECT_TRUE(eye->toolTip().contains(
+            PasswordRevealToggle::shortcut().toString(QKeySequence::NativeText)))
+            << eye->toolTip().toStdString();
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), eye) << "the tab stop after the field";
+        QTest::keyClick(eye, Qt::Key_Space);
+        EXPECT_TRUE(toggle->isShowing());
+        EXPECT_EQ(eye->accessibleName(), QStringLiteral("Hide Password"));
+        QTest::keyClick(eye, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+        QTest::keyClick(next, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), eye);
+        QTest::keyClick(eye, Qt::Key_Space);
+        EXPECT_FALSE(toggle->isShowing());
+        QTest::keyClick(eye, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+
+        QTest::keyClick(field, Qt::Key_H, Qt::ControlModifier);
+        EXPECT_TRUE(toggle->isShowing()) << "the shortcut in the field";
+        EXPECT_EQ(field->text(), QStringLiteral("s3cret")) << "nothing typed by it";
+        QTest::mouseClick(eye, Qt::LeftButton);
+        EXPECT_FALSE(toggle->isShowing());
+        EXPECT_EQ(QApplication::focusWidget(), field) << "a click leaves the focus in the field";
+
+        // Inside the field's frame, and the text kept clear of it.
+        EXPECT_TRUE(field->rect().contains(eye->geometry()));
+        EXPECT_GE(field->textMargins().right(), eye->width());
+        scene.hide();
+        EXPECT_FALSE(toggle->isShowing());
+    }
 }
 
 TEST(CapsLockWatcher, ReadsTheStateFromTheLettersTyped) {
@@ -90,6 +149,79 @@ TEST(CapsLockWatcher, WarnsWhileOnAndFocusedOnly) {
         EXPECT_FALSE(watcher->isWarning()) << "the warning belongs to the focused field";
     }
     EXPECT_GE(changes.count(), 3);
+}
+
+// What a key event's native modifiers say of Caps Lock, per platform: the state before the key,
+// so the Caps Lock key's press turns it over; nothing from a key no platform delivered (no scan
+// code), from the release of the Caps Lock key where nothing can be asked, nor on a platform that
+// puts no modifiers there.
+TEST(KeyboardLockState, ReadsTheLockFromTheKeyEventsNativeModifiers) {
+    using Source = KeyboardLockState::Source;
+    constexpr quint32 lock = KeyboardLockState::lockMask;
+    constexpr quint32 numLock = 1U << 4; // Mod2, where X11 and xkb keep Num Lock
+    struct Case {
+        Source source;
+        QEvent::Type type;
+        int key;
+        quint32 scanCode;
+        quint32 native;
+        std::optional<bool> caps;
+    };
+    for (const Case& tested : {
+             Case{Source::Wayland, QEvent::KeyPress, Qt::Key_A, 38, lock, true},
+             Case{Source::Wayland, QEvent::KeyPress, Qt::Key_A, 38, numLock, false},
+             Case{Source::Wayland, QEvent::KeyPress, Qt::Key_Shift, 50, lock | numLock, true},
+             Case{Source::Wayland, QEvent::KeyPress, Qt::Key_1, 10, 0, false},
+             Case{Source::Wayland, QEvent::KeyPress, Qt::Key_CapsLock, 66, 0, true},
+             Case{Source::Wayland, QEvent::KeyPress, Qt::Key_CapsLock, 66, lock, false},
+             Case{Source::Wayland, QEvent::KeyRelease, Qt::Key_CapsLock, 66, lock, std::nullopt},
+             Case{Source::Wayland, QEvent::KeyRelease, Qt::Key_A, 38, lock, std::nullopt},
+             Case{Source::Wayland, QEvent::KeyPress, Qt::Key_A, 0, lock, std::nullopt},
+             // X11 without a server to ask (this test's platform): the same reading.
+             Case{Source::X11, QEvent::KeyPress, Qt::Key_A, 38, lock, true},
+             Case{Source::X11, QEvent::KeyPress, Qt::Key_CapsLock, 66, lock, false},
+             Case{Source::None, QEvent::KeyPress, Qt::Key_A, 38, lock, std::nullopt},
+         }) {
+        const QKeyEvent event(tested.type, tested.key, Qt::NoModifier, tested.scanCode, 0,
+                              tested.native, QString());
+        EXPECT_EQ(KeyboardLockState(tested.source).capsLockAfter(event), tested.caps)
+            << static_cast<int>(tested.source) << " key " << tested.key << " native "
+            << tested.native;
+    }
+    EXPECT_EQ(KeyboardLockState(Source::X11).capsLockNow(), std::nullopt) << "no X server here";
+    EXPECT_EQ(KeyboardLockState(Source::Wayland).capsLockNow(), std::nullopt);
+}
+
+// Where the platform tells, its word wins over the letters: a lower-case letter with the lock
+// bit means on, and a Shift press alone tells already; a synthesised key still tells by its text.
+TEST(CapsLockWatcher, TakesThePlatformsWordWhereItTells) {
+    QWidget scene;
+    auto* field = new QLineEdit(&scene);
+    auto* layout = new QVBoxLayout(&scene);
+    layout->addWidget(field);
+    CapsLockWatcher* watcher =
+        CapsLockWatcher::install(field, KeyboardLockState(KeyboardLockState::Source::Wayland));
+    scene.show();
+    field->setFocus();
+    QApplication::processEvents();
+    const auto send = [field](QEvent::Type type, int key, quint32 native, const QString& text) {
+        QKeyEvent event(type, key, Qt::NoModifier, 50, 0, native, text);
+        QApplication::sendEvent(field, &event);
+    };
+    constexpr quint32 lock = KeyboardLockState::lockMask;
+    EXPECT_FALSE(watcher->isWarning());
+    send(QEvent::KeyPress, Qt::Key_Shift, lock, QString());
+    EXPECT_TRUE(watcher->isWarning()) << "a Shift press tells";
+    send(QEvent::KeyPress, Qt::Key_A, 0, QStringLiteral("A"));
+    EXPECT_FALSE(watcher->isWarning()) << "the state, not the letter's case";
+    send(QEvent::KeyPress, Qt::Key_A, lock, QStringLiteral("a"));
+    EXPECT_TRUE(watcher->isWarning());
+    send(QEvent::KeyPress, Qt::Key_CapsLock, lock, QString());
+    EXPECT_FALSE(watcher->isWarning()) << "the Caps Lock key turns it off";
+    send(QEvent::KeyRelease, Qt::Key_CapsLock, lock, QString());
+    EXPECT_FALSE(watcher->isWarning()) << "its release tells nothing";
+    QTest::keyClicks(field, QStringLiteral("A"));
+    EXPECT_TRUE(watcher->isWarning()) << "a synthesised key: read from its text";
 }
 
 TEST(ElidedLabel, ElidesInTheMiddleAndKeepsTheWholeTextAtHand) {
