@@ -17,9 +17,15 @@
 #include "tests/reliability/SessionHome.h"
 #include "vault/ListedItem.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <span>
@@ -32,7 +38,6 @@
 #include <QProcess>
 #include <QString>
 #include <QTest>
-#include <QtGlobal>
 
 namespace reliability {
 namespace {
@@ -167,6 +172,26 @@ std::vector<MaskedSecret> fieldValues() {
     return secrets;
 }
 
+// Under AddressSanitizer with its check for uses after return (on by default from GCC 14 on),
+// every instrumented function's locals live in a frame of a "fake stack", a mapping of the
+// sanitizer's own that it keeps unchanged after the function returns, so that a late use can be
+// caught; on a real stack later calls reuse the same bytes. What lies in this thread's
+// fake stack is the sanitizer's, not a block our wiping could reach.
+bool inSanitizerFakeStack(const MemoryFinding& finding) {
+#if defined(__SANITIZE_ADDRESS__)
+    const auto fakeStack = reinterpret_cast<std::uintptr_t>(__asan_get_current_fake_stack());
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+    // The mapping as /proc/self/maps writes it: "BEGIN-END PERMISSIONS ...", in hexadecimal.
+    return fakeStack != 0 &&
+           std::sscanf(finding.mapping.c_str(), "%" SCNxPTR "-%" SCNxPTR, &begin, &end) == 2 &&
+           fakeStack >= begin && fakeStack < end;
+#else
+    (void)finding;
+    return false;
+#endif
+}
+
 std::shared_ptr<ListedItem> itemTitled(const AppSession& session, std::string_view title) {
     for (const auto& item : session.itemsShown()) {
         if (item->title() == title) {
@@ -177,12 +202,6 @@ std::shared_ptr<ListedItem> itemTitled(const AppSession& session, std::string_vi
 }
 
 TEST(FreedMemoryScan, NoFieldValueOfAShownItemOutlivesTheLock) {
-#if defined(__SANITIZE_ADDRESS__) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Under AddressSanitizer our wiping is off and the sanitizer's fill of freed blocks stands
-    // in; with Qt 6.8 a copy of the card's CVV outlives the lock there (not in the builds with
-    // our wiping, which run this scan on both Qt versions).
-    GTEST_SKIP() << "the sanitizer build's stand-in for the wiping does not hold with Qt 6.8";
-#endif
     ASSERT_TRUE(FreedMemoryWipe::isActive());
     const SessionHome home;
     ASSERT_TRUE(writeVault(home));
@@ -244,6 +263,9 @@ TEST(FreedMemoryScan, NoFieldValueOfAShownItemOutlivesTheLock) {
     const MemoryScanResult scan = scanWritableMemory(secrets);
     EXPECT_GT(scan.bytesScanned, std::size_t{1} << 20) << "the scan read nothing";
     for (const MemoryFinding& finding : scan.findings) {
+        if (inSanitizerFakeStack(finding)) {
+            continue;
+        }
         ADD_FAILURE() << "after the lock, the " << finding.secret << " is at 0x" << std::hex
                       << finding.address << " in " << finding.mapping;
     }
