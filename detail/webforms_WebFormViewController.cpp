@@ -161,6 +161,9 @@ bool webforms_WebFormViewController::showOwn(const ItemField& field) {
     case ItemField::Role::Username:
         if (QLineEdit* line = usernameField()) {
             line->setText(QString::fromStdString(field.value));
+            // A line shows the part around its cursor, which setText puts at the end: a name
+            // too long for the field would show its tail.
+            line->setCursorPosition(0);
         }
         return true;
     case ItemField::Role::Password:

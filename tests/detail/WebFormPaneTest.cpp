@@ -157,6 +157,13 @@ TEST_F(WebFormPane, TheFieldsAreReadOnlyAndThePasswordMasked) {
     EXPECT_EQ(pane->passwordField()->displayText().count(u'h'), 0);
 }
 
+TEST_F(WebFormPane, AUsernameTooLongForItsFieldShowsFromItsStart) {
+    show(
+        R"({"fields": [{"designation": "username", "value": "sam.rivera@northwind-mail.example.com"}]})"_json);
+    // A field shows the part around its cursor: a username starts at its beginning.
+    EXPECT_EQ(pane->usernameField()->cursorPosition(), 0);
+}
+
 // The text a rich-text label shows, and the link targets it holds.
 struct Rendered {
     QString text;
