@@ -158,9 +158,10 @@ TEST_F(WebFormPane, TheFieldsAreReadOnlyAndThePasswordMasked) {
 }
 
 TEST_F(WebFormPane, AUsernameTooLongForItsFieldShowsFromItsStart) {
-    show(
-        R"({"fields": [{"designation": "username", "value": "sam.rivera@northwind-mail.example.com"}]})"_json);
+    show(R"({"fields": [{"name": "username",
+                        "value": "sam.rivera@northwind-mail.example.com"}]})"_json);
     // A field shows the part around its cursor: a username starts at its beginning.
+    ASSERT_EQ(username(), QStringLiteral("sam.rivera@northwind-mail.example.com"));
     EXPECT_EQ(pane->usernameField()->cursorPosition(), 0);
 }
 
