@@ -76,8 +76,10 @@ constexpr int ownMappingFrom = 128 << 10;
 // From this size on, the whole pages inside a block are handed back to the kernel instead of
 // being overwritten: a private anonymous page that was dropped (MADV_DONTNEED) reads as zeros
 // afterwards, and a page never touched (the unused capacity of a large buffer) is not made to
-// exist just to be zeroed.
-constexpr std::size_t dropPagesFrom = std::size_t{4} << 20;
+// exist just to be zeroed. The size of a block that would have had a mapping of its own: a
+// freed block of a free stretch of the heap, reused for a parser's buffers that are mostly left
+// unwritten, cost more to zero whole (every page made to exist) than the parse itself.
+constexpr std::size_t dropPagesFrom = ownMappingFrom;
 
 void wipe(void* block, std::size_t size) noexcept {
     if (size >= dropPagesFrom) {
