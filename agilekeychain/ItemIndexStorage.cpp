@@ -5,11 +5,13 @@
 #include <memory>
 #include <utility>
 
-ItemIndexStorage::ItemIndexStorage(std::string text, std::size_t padding)
+ItemIndexStorage::ItemIndexStorage(std::weak_ptr<Vault> vault, std::string text,
+                                   std::size_t padding)
     : m_text(std::move(text)) {
     if (m_text.capacity() - m_text.size() < padding) {
         m_text.reserve(m_text.size() + padding);
     }
+    m_source = {.vault = std::move(vault), .text = m_text.data()};
 }
 
 ItemIndexStorage::~ItemIndexStorage() {
@@ -20,7 +22,7 @@ ItemIndexStorage::~ItemIndexStorage() {
     }
 }
 
-VaultItem& ItemIndexStorage::add(std::weak_ptr<Vault> vault, const VaultItem::RowFields& fields) {
+VaultItem& ItemIndexStorage::add(const VaultItem::RowFields& fields) {
     if (m_lastBlockItems == kBlockItems) {
         // Left unmade: only the items made in it are constructed.
         m_blocks.push_back(std::make_unique_for_overwrite<Block>());
@@ -29,7 +31,7 @@ VaultItem& ItemIndexStorage::add(std::weak_ptr<Vault> vault, const VaultItem::Ro
         m_lastBlockItems = 0;
     }
     auto* room = reinterpret_cast<VaultItem*>(m_blocks.back()->bytes) + m_lastBlockItems;
-    VaultItem* item = std::construct_at(room, VaultItem::Token{}, std::move(vault), fields);
+    VaultItem* item = std::construct_at(room, VaultItem::Token{}, m_source, fields);
     ++m_lastBlockItems;
     return *item;
 }

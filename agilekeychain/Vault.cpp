@@ -93,10 +93,9 @@ std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
     // Row by row: each row becomes an item (or is skipped) as soon as it is parsed, and no JSON
     // value is built for it. The items view their strings in the text itself, which their
     // storage keeps; strings with escapes are unescaped in place.
-    const auto storage =
-        std::make_shared<ItemIndexStorage>(std::move(*text), ItemIndexParser::kPadding);
+    const auto storage = std::make_shared<ItemIndexStorage>(weak_from_this(), std::move(*text),
+                                                            ItemIndexParser::kPadding);
     std::vector<std::shared_ptr<ListedItem>> loaded = m_items;
-    const std::weak_ptr<Vault> self = weak_from_this();
     std::size_t rows = 0;
     const auto addRow = [&](const ItemIndexParser::Row& row) {
         // The parser counts an exception from here as a failure of the whole index.
@@ -106,12 +105,12 @@ std::expected<void, Vault::VaultError::LoadContentError> Vault::loadContents() {
         if (!row.fourStrings || !VaultItem::usableIdentifier(row.strings[0])) {
             return;
         }
-        VaultItem& item = storage->add(self, {.identifier = row.strings[0],
-                                              .type = row.strings[1],
-                                              .title = row.strings[2],
-                                              .urlString = row.strings[3],
-                                              .folderIdentifier = row.folder,
-                                              .trashed = row.trashed});
+        VaultItem& item = storage->add({.identifier = row.strings[0],
+                                        .type = row.strings[1],
+                                        .title = row.strings[2],
+                                        .urlString = row.strings[3],
+                                        .folderIdentifier = row.folder,
+                                        .trashed = row.trashed});
         // Shares the ownership of the storage: no allocation per item.
         loaded.emplace_back(storage, static_cast<ListedItem*>(&item));
     };

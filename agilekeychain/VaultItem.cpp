@@ -12,6 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
+
+static_assert(sizeof(VaultItem) <= 64, "a loaded index holds one VaultItem per row");
 
 namespace {
 
@@ -45,41 +48,46 @@ void readOpenContents(const nlohmann::json& file, DecryptedItem& item) {
 
 VaultItem::VaultItem(Token, std::weak_ptr<Vault> vault, std::string identifier, std::string type,
                      std::string title, std::string urlString)
-    : m_vault(std::move(vault)) {
-    keep(Field::Identifier, std::move(identifier));
-    keep(Field::Type, std::move(type));
-    keep(Field::Title, std::move(title));
-    keep(Field::UrlString, std::move(urlString));
-}
+    : m_source(new OwnSource{{.vault = std::move(vault)},
+                             {std::move(identifier), std::move(type), std::move(title),
+                              std::move(urlString), std::string()}}),
+      m_ownsSource(true) {}
 
-VaultItem::VaultItem(Token, std::weak_ptr<Vault> vault, const RowFields& fields)
-    : m_vault(std::move(vault)), m_trashed(fields.trashed) {
-    view(Field::Identifier, fields.identifier);
-    view(Field::Type, fields.type);
-    view(Field::Title, fields.title);
-    view(Field::UrlString, fields.urlString);
-    view(Field::FolderIdentifier, fields.folderIdentifier);
-}
-
-VaultItem::~VaultItem() = default;
-
-void VaultItem::view(Field field, std::string_view text) {
-    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
-        throw std::length_error("an item's string is longer than 4 GiB");
+VaultItem::VaultItem(Token, const SharedSource& source, const RowFields& fields)
+    : m_source(&source), m_trashed(fields.trashed) {
+    const std::array<std::string_view, kFields> strings{
+        fields.identifier, fields.type, fields.title, fields.urlString, fields.folderIdentifier};
+    for (std::size_t index = 0; index < kFields; ++index) {
+        const std::string_view text = strings[index];
+        // Empty strings of a row may be views of nothing at all.
+        const auto offset = text.empty() ? 0 : text.data() - source.text;
+        if (offset < 0 || std::cmp_greater(offset, std::numeric_limits<std::uint32_t>::max()) ||
+            text.size() > std::numeric_limits<std::uint32_t>::max()) {
+            throw std::length_error("an item's string lies beyond 4 GiB of its index text");
+        }
+        m_offsets[index] = static_cast<std::uint32_t>(offset);
+        m_lengths[index] = static_cast<std::uint32_t>(text.size());
     }
-    const auto index = static_cast<std::size_t>(field);
-    m_starts[index] = text.data();
-    m_lengths[index] = static_cast<std::uint32_t>(text.size());
 }
 
-void VaultItem::keep(Field field, std::string text) {
-    if (!m_owned) {
-        m_owned = std::make_unique<std::array<std::string, kFields>>();
+VaultItem::~VaultItem() {
+    if (m_ownsSource) {
+        delete static_cast<const OwnSource*>(m_source);
     }
-    // The array stays where it is, so a view of a short string's in-place buffer stays valid.
-    std::string& kept = (*m_owned)[static_cast<std::size_t>(field)];
-    kept = std::move(text);
-    view(field, kept);
+}
+
+VaultItem::OwnSource& VaultItem::ownSource() {
+    if (!m_ownsSource) {
+        auto own = std::make_unique<OwnSource>();
+        own->vault = m_source->vault;
+        for (std::size_t index = 0; index < kFields; ++index) {
+            own->strings[index] = field(static_cast<Field>(index));
+        }
+        m_source = own.release();
+        m_ownsSource = true;
+    }
+    // Made by this item, as a mutable object.
+    return *const_cast<OwnSource*>(static_cast<const OwnSource*>(m_source));
 }
 
 // The identifier names a file inside the main directory; it must not reach out of it.

@@ -55,19 +55,25 @@ public:
         bool trashed = false;
     };
 
+    // What the items of one loaded index share: their vault, and the text their strings lie in.
+    struct SharedSource {
+        std::weak_ptr<Vault> vault;
+        const char* text = nullptr;
+    };
+
     // An item owning copies of its strings.
     VaultItem(Token, std::weak_ptr<Vault> vault, std::string identifier, std::string type,
               std::string title, std::string urlString);
-    // An item viewing strings that outlive it.
-    VaultItem(Token, std::weak_ptr<Vault> vault, const RowFields& fields);
+    // An item viewing strings of `source`'s text, which outlives it, as does `source`.
+    VaultItem(Token, const SharedSource& source, const RowFields& fields);
     VaultItem(const VaultItem&) = delete;
     VaultItem& operator=(const VaultItem&) = delete;
     ~VaultItem() override;
 
     // The item does not keep its vault alive: null once the vault is gone.
-    virtual std::shared_ptr<Vault> vault() const { return m_vault.lock(); }
+    virtual std::shared_ptr<Vault> vault() const { return m_source->vault.lock(); }
     std::shared_ptr<VaultReader> reader() const override;
-    virtual void setVault(std::weak_ptr<Vault> vault) { m_vault = std::move(vault); }
+    virtual void setVault(std::weak_ptr<Vault> vault) { ownSource().vault = std::move(vault); }
     std::string_view identifier() const override { return field(Field::Identifier); }
     virtual void setIdentifier(std::string identifier) {
         keep(Field::Identifier, std::move(identifier));
@@ -122,21 +128,33 @@ public:
 private:
     enum class Field { Identifier, Type, Title, UrlString, FolderIdentifier, Count };
     static constexpr auto kFields = static_cast<std::size_t>(Field::Count);
+    // The source of an item that owns its strings: its vault, and its strings one by one, so
+    // that setting one leaves the views of the others valid.
+    struct OwnSource : SharedSource {
+        std::array<std::string, kFields> strings;
+    };
 
     std::string_view field(Field field) const {
         const auto index = static_cast<std::size_t>(field);
-        return {m_starts[index], m_lengths[index]};
+        if (m_ownsSource) {
+            return static_cast<const OwnSource*>(m_source)->strings[index];
+        }
+        return {m_source->text + m_offsets[index], m_lengths[index]};
     }
-    void view(Field field, std::string_view text);
-    // Keeps `text` as the item's own string for `field` and views it.
-    void keep(Field field, std::string text);
+    // The item's own source, made from its shared one (the strings copied) the first time.
+    OwnSource& ownSource();
+    // Keeps `text` as the item's own string for `field`.
+    void keep(Field field, std::string text) {
+        ownSource().strings[static_cast<std::size_t>(field)] = std::move(text);
+    }
 
-    std::weak_ptr<Vault> m_vault;
-    // Each field as a start and a 32-bit length rather than a string_view: a loaded vault holds
-    // an item per row, and its strings lie in an index text of at most 256 MB.
-    std::array<const char*, kFields> m_starts{};
+    // A loaded vault holds an item per row: an item of its index is 64 bytes, its strings
+    // places in the shared text (at most 256 MB) as 32-bit offsets and lengths, and no vault
+    // pointer of its own. An item owning its strings points to its OwnSource instead, and
+    // leaves the offsets and lengths unused.
+    const SharedSource* m_source;
+    std::array<std::uint32_t, kFields> m_offsets{};
     std::array<std::uint32_t, kFields> m_lengths{};
     bool m_trashed = false;
-    // The strings the item owns, made only when it owns one.
-    std::unique_ptr<std::array<std::string, kFields>> m_owned;
+    bool m_ownsSource = false;
 };

@@ -63,11 +63,23 @@ bool hasOwnMapping(const void* block) noexcept {
     return (sizeWord & 0x2) != 0;
 }
 
+// glibc starts with a threshold of 128 KiB for a mapping of one's own, and raises it to the size of
+// every mapped block freed, up to 32 MiB. After the first large buffer is freed (a growing array,
+// an index text, a parser's tape), the next ones are then cut from the heap instead: freeing them
+// means wiping them, and their pages stay with the process as holes that later blocks seldom fit
+// (after loading 100,000 items and painting their outline, 6 MiB of freed heap were still
+// resident). Setting the threshold fixes it at its starting value: every large block keeps a
+// mapping of its own, grown by remapping and handed back whole when freed.
+constexpr int ownMappingFrom = 128 << 10;
+[[maybe_unused]] const bool thresholdFixed = ::mallopt(M_MMAP_THRESHOLD, ownMappingFrom) == 1;
+
 // From this size on, the whole pages inside a block are handed back to the kernel instead of
 // being overwritten: a private anonymous page that was dropped (MADV_DONTNEED) reads as zeros
 // afterwards, and a page never touched (the unused capacity of a large buffer) is not made to
-// exist just to be zeroed.
-constexpr std::size_t dropPagesFrom = std::size_t{4} << 20;
+// exist just to be zeroed. The size of a block that would have had a mapping of its own: a
+// freed block of a free stretch of the heap, reused for a parser's buffers that are mostly left
+// unwritten, cost more to zero whole (every page made to exist) than the parse itself.
+constexpr std::size_t dropPagesFrom = ownMappingFrom;
 
 void wipe(void* block, std::size_t size) noexcept {
     if (size >= dropPagesFrom) {

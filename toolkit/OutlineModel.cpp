@@ -9,9 +9,7 @@
 #include <QIcon>
 #include <QPalette>
 
-OutlineModel::OutlineModel(OutlineView& outlineView) : m_outlineView(outlineView), m_nodes(1) {
-    m_nodes.front().expandable = true;
-}
+OutlineModel::OutlineModel(OutlineView& outlineView) : m_outlineView(outlineView), m_nodes(1) {}
 
 OutlineModel::~OutlineModel() = default;
 
@@ -31,8 +29,9 @@ void OutlineModel::setColumnIdentifiers(std::vector<std::string> identifiers) {
 void OutlineModel::reload() {
     beginResetModel();
     m_nodes.clear();
+    m_childItems.clear();
     m_expandableRows.clear();
-    m_nodes.emplace_back().expandable = true;
+    m_nodes.emplace_back();
     endResetModel();
 }
 
@@ -41,18 +40,27 @@ const std::vector<int>& OutlineModel::expandableRowsOf(const Node& node) const {
     return node.expandableRows == Node::kNone ? none : m_expandableRows[node.expandableRows];
 }
 
+OutlineModel::Node* OutlineModel::childNodeOf(const Node& node, int row) const {
+    const std::vector<int>& rows = expandableRowsOf(node);
+    const auto found = std::ranges::lower_bound(rows, row);
+    if (found == rows.end() || *found != row) {
+        return nullptr;
+    }
+    return &m_nodes[node.firstExpandableChild + static_cast<std::size_t>(found - rows.begin())];
+}
+
 OutlineModel::Node* OutlineModel::nodeOf(const QModelIndex& index) const {
     if (!index.isValid()) {
         return &m_nodes.front();
     }
-    return static_cast<Node*>(index.internalPointer());
+    return childNodeOf(*static_cast<const Node*>(index.internalPointer()), index.row());
 }
 
 QModelIndex OutlineModel::indexOfNode(const Node* node) const {
-    if (node == nullptr || node->parent == Node::kNone) {
+    if (node == nullptr || node->parent == nullptr) {
         return {};
     }
-    return createIndex(node->row, 0, node);
+    return createIndex(node->row, 0, node->parent);
 }
 
 void OutlineModel::load(Node& node) const {
@@ -60,27 +68,24 @@ void OutlineModel::load(Node& node) const {
         return;
     }
     node.loaded = true;
-    if (m_dataSource == nullptr || !node.expandable) {
+    if (m_dataSource == nullptr) {
         return;
     }
     auto& outlineView = m_outlineView;
     const int count =
         std::max(0, m_dataSource->outlineViewNumberOfChildrenOfItem(outlineView, node.item));
-    // The node's own place, found from its parent: nodes hold no pointer to themselves.
-    const std::uint32_t place =
-        node.parent == Node::kNone
-            ? 0
-            : m_nodes[node.parent].firstChild + static_cast<std::uint32_t>(node.row);
-    node.firstChild = static_cast<std::uint32_t>(m_nodes.size());
+    node.firstChildItem = static_cast<std::uint32_t>(m_childItems.size());
+    node.firstExpandableChild = static_cast<std::uint32_t>(m_nodes.size());
     node.childCount = count;
     std::vector<int> expandableRows;
     for (int row = 0; row < count; ++row) {
-        Node& child = m_nodes.emplace_back();
-        child.item = m_dataSource->outlineViewChildOfItem(outlineView, row, node.item);
-        child.parent = place;
-        child.row = row;
-        child.expandable = m_dataSource->outlineViewIsItemExpandable(outlineView, child.item);
-        if (child.expandable) {
+        void* item = m_dataSource->outlineViewChildOfItem(outlineView, row, node.item);
+        m_childItems.push_back(item);
+        if (m_dataSource->outlineViewIsItemExpandable(outlineView, item)) {
+            Node& child = m_nodes.emplace_back();
+            child.item = item;
+            child.parent = &node;
+            child.row = row;
             expandableRows.push_back(row);
         }
     }
@@ -94,7 +99,8 @@ void* OutlineModel::itemForIndex(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this) {
         return nullptr;
     }
-    return nodeOf(index)->item;
+    const auto* parent = static_cast<const Node*>(index.internalPointer());
+    return m_childItems[parent->firstChildItem + static_cast<std::size_t>(index.row())];
 }
 
 QModelIndex OutlineModel::indexForItem(void* item) const {
@@ -102,19 +108,24 @@ QModelIndex OutlineModel::indexForItem(void* item) const {
         return {};
     }
     for (const Node& node : m_nodes) {
-        if (node.parent != Node::kNone && node.item == item) {
-            return indexOfNode(&node);
+        if (!node.loaded) {
+            continue;
+        }
+        for (int row = 0; row < node.childCount; ++row) {
+            if (m_childItems[node.firstChildItem + static_cast<std::size_t>(row)] == item) {
+                return createIndex(row, 0, &node);
+            }
         }
     }
     return {};
 }
 
 bool OutlineModel::isOpen(Node& node, const ExpansionTest& isExpanded) const {
-    if (node.parent == Node::kNone) {
+    if (node.parent == nullptr) {
         load(node);
         return true;
     }
-    if (!node.expandable || !isExpanded(indexOfNode(&node))) {
+    if (!isExpanded(indexOfNode(&node))) {
         return false;
     }
     load(node);
@@ -126,8 +137,8 @@ int OutlineModel::visibleDescendants(Node& node, const ExpansionTest& isExpanded
         return 0;
     }
     int count = node.childCount;
-    for (int row : expandableRowsOf(node)) {
-        count += visibleDescendants(childOf(node, row), isExpanded);
+    for (std::size_t child = 0; child < expandableRowsOf(node).size(); ++child) {
+        count += visibleDescendants(m_nodes[node.firstExpandableChild + child], isExpanded);
     }
     return count;
 }
@@ -137,24 +148,25 @@ int OutlineModel::visibleRowOfIndex(const QModelIndex& index,
     if (!index.isValid() || index.model() != this) {
         return -1;
     }
-    Node* node = nodeOf(index);
-    // The row of a node: the row of its parent, plus one, plus the rows its earlier siblings take.
-    int row = -1;
-    std::vector<Node*> path;
-    for (Node* step = node; step->parent != Node::kNone; step = &m_nodes[step->parent]) {
-        path.push_back(step);
+    // The row of an index: the row of its parent, plus one, plus the rows its earlier siblings
+    // take. The path from the root: each step a parent node and the row of the next step in it.
+    std::vector<std::pair<Node*, int>> path{
+        {static_cast<Node*>(index.internalPointer()), index.row()}};
+    while (path.back().first->parent != nullptr) {
+        const Node* step = path.back().first;
+        path.emplace_back(step->parent, step->row);
     }
+    int row = -1;
     for (auto step = path.rbegin(); step != path.rend(); ++step) {
-        Node& parentNode = m_nodes[(*step)->parent];
+        Node& parentNode = *step->first;
         if (!isOpen(parentNode, isExpanded)) {
             return -1;
         }
-        row += 1 + (*step)->row;
-        for (int sibling : expandableRowsOf(parentNode)) {
-            if (sibling >= (*step)->row) {
-                break;
-            }
-            row += visibleDescendants(childOf(parentNode, sibling), isExpanded);
+        row += 1 + step->second;
+        const std::vector<int>& expandable = expandableRowsOf(parentNode);
+        for (std::size_t child = 0; child < expandable.size() && expandable[child] < step->second;
+             ++child) {
+            row += visibleDescendants(m_nodes[parentNode.firstExpandableChild + child], isExpanded);
         }
     }
     return row;
@@ -170,12 +182,13 @@ QModelIndex OutlineModel::indexAtVisibleRow(int row, const ExpansionTest& isExpa
     while (true) {
         int skipped = 0; // rows taken by the descendants of earlier expandable children
         bool descended = false;
-        for (int expandableRow : expandableRowsOf(*node)) {
-            const int start = first + expandableRow + skipped;
+        const std::vector<int>& expandable = expandableRowsOf(*node);
+        for (std::size_t place = 0; place < expandable.size(); ++place) {
+            const int start = first + expandable[place] + skipped;
             if (row < start) {
                 break;
             }
-            Node* child = &childOf(*node, expandableRow);
+            Node* child = &m_nodes[node->firstExpandableChild + place];
             if (row == start) {
                 return indexOfNode(child);
             }
@@ -193,7 +206,7 @@ QModelIndex OutlineModel::indexAtVisibleRow(int row, const ExpansionTest& isExpa
             if (childRow >= node->childCount) {
                 return {};
             }
-            return indexOfNode(&childOf(*node, childRow));
+            return createIndex(childRow, 0, node);
         }
     }
 }
@@ -203,22 +216,21 @@ QModelIndex OutlineModel::index(int row, int column, const QModelIndex& parent) 
         return {};
     }
     Node* parentNode = nodeOf(parent);
-    if (!parentNode->expandable) {
+    if (parentNode == nullptr) {
         return {};
     }
     load(*parentNode);
     if (row >= parentNode->childCount) {
         return {};
     }
-    return createIndex(row, column, &childOf(*parentNode, row));
+    return createIndex(row, column, parentNode);
 }
 
 QModelIndex OutlineModel::parent(const QModelIndex& child) const {
     if (!child.isValid()) {
         return {};
     }
-    const std::uint32_t parent = nodeOf(child)->parent;
-    return parent == Node::kNone ? QModelIndex() : indexOfNode(&m_nodes[parent]);
+    return indexOfNode(static_cast<const Node*>(child.internalPointer()));
 }
 
 int OutlineModel::rowCount(const QModelIndex& parent) const {
@@ -226,7 +238,7 @@ int OutlineModel::rowCount(const QModelIndex& parent) const {
         return 0;
     }
     Node* node = nodeOf(parent);
-    if (!node->expandable) {
+    if (node == nullptr) {
         return 0;
     }
     load(*node);
@@ -241,14 +253,14 @@ bool OutlineModel::hasChildren(const QModelIndex& parent) const {
     if (!parent.isValid()) {
         return rowCount(parent) > 0;
     }
-    return parent.column() == 0 && nodeOf(parent)->expandable;
+    return parent.column() == 0 && nodeOf(parent) != nullptr;
 }
 
 QVariant OutlineModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || m_dataSource == nullptr) {
         return {};
     }
-    void* item = nodeOf(index)->item;
+    void* item = itemForIndex(index);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: {
@@ -291,7 +303,7 @@ Qt::ItemFlags OutlineModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     }
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!nodeOf(index)->expandable) {
+    if (nodeOf(index) == nullptr) {
         result |= Qt::ItemNeverHasChildren;
     }
     return result;

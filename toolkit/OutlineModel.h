@@ -58,28 +58,32 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    // One row of the tree, or the root. A node's children are made together when it is loaded,
-    // so they stand one after another in m_nodes and a node names them by the first's place: a
-    // hundred thousand rows then cost 32 bytes each, not a node and two arrays apiece.
+    // The root, or a row of the tree that can have children. A row that cannot (most rows: the
+    // leaves) has no node, only its item in m_childItems: a hundred thousand leaves then cost 8
+    // bytes each. A node's children are asked for together when it is loaded, so their items
+    // stand one after another in m_childItems, and its expandable children's nodes one after
+    // another in m_nodes; the node names both by the first's place.
+    //
+    // An index names the node whose child it is (its internal pointer) and its row there.
     struct Node {
         static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
         void* item = nullptr;
-        std::uint32_t parent = kNone; // kNone for the root only
+        Node* parent = nullptr; // null for the root only
         int row = 0;
-        std::uint32_t firstChild = 0;
         int childCount = 0;
+        std::uint32_t firstChildItem = 0;
+        std::uint32_t firstExpandableChild = 0;
         // Into m_expandableRows: the ascending rows of the children that are expandable; kNone
         // while there are none.
         std::uint32_t expandableRows = kNone;
-        bool expandable = false;
         bool loaded = false;
     };
 
-    Node& childOf(const Node& node, int row) const {
-        return m_nodes[node.firstChild + static_cast<std::size_t>(row)];
-    }
     const std::vector<int>& expandableRowsOf(const Node& node) const;
+    // The node of the child in `row` of a loaded node; null when that child is no node (a leaf).
+    Node* childNodeOf(const Node& node, int row) const;
+    // The node of an expandable index (the root for the invalid one); null for a leaf's.
     Node* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOfNode(const Node* node) const;
     void load(Node& node) const;
@@ -91,5 +95,6 @@ private:
     std::vector<std::string> m_columnIdentifiers;
     // The cache: filled lazily from const accessors, as answers of the data source come in.
     mutable std::deque<Node> m_nodes;
+    mutable std::deque<void*> m_childItems;
     mutable std::deque<std::vector<int>> m_expandableRows;
 };

@@ -5,8 +5,10 @@
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -186,6 +188,47 @@ TEST_F(VaultFolder, LoadsAcceptedRowsInOrderAndSkipsTheRest) {
 
     ASSERT_TRUE(loaded->loadContents());
     EXPECT_EQ(identifiers(*loaded), (std::vector<std::string>{"A", "C", "A", "C"}));
+}
+
+// The items of one index share its text and its vault: a setter gives the item it is called on
+// strings of its own, and changes nothing of the others.
+TEST_F(VaultFolder, ASetterChangesTheLoadedItemItIsCalledOnAlone) {
+    writeMain("contents.js", R"([
+        ["A", "webforms.WebForm", "First", "https:\/\/a.example", 1, "F1", 0, "Y"],
+        ["B", "wallet.financial.CreditCard", "Second", "", 2, "F2", 0, "N"]
+    ])");
+    const auto loaded = vault();
+    ASSERT_TRUE(loaded->loadContents());
+    const auto items = loaded->items();
+    ASSERT_EQ(items.size(), 2U);
+    VaultItem& first = *items[0];
+    const VaultItem& second = *items[1];
+    const std::string_view typeBefore = first.type();
+
+    first.setTitle("Renamed");
+    EXPECT_EQ(first.title(), "Renamed");
+    EXPECT_EQ(first.identifier(), "A");
+    EXPECT_EQ(first.type(), "webforms.WebForm");
+    EXPECT_EQ(first.urlString(), "https://a.example");
+    EXPECT_EQ(first.folderIdentifier(), "F1");
+    EXPECT_TRUE(first.trashed());
+    EXPECT_EQ(first.vault(), loaded);
+    // A view handed out before lasts as long as the item, but for the field that was set.
+    EXPECT_EQ(typeBefore, "webforms.WebForm");
+
+    first.setVault(std::weak_ptr<Vault>());
+    EXPECT_EQ(first.vault(), nullptr);
+    first.setFolderIdentifier("");
+    EXPECT_EQ(first.folderIdentifier(), "");
+    EXPECT_EQ(first.title(), "Renamed");
+
+    EXPECT_EQ(second.identifier(), "B");
+    EXPECT_EQ(second.type(), "wallet.financial.CreditCard");
+    EXPECT_EQ(second.title(), "Second");
+    EXPECT_EQ(second.urlString(), "");
+    EXPECT_EQ(second.folderIdentifier(), "F2");
+    EXPECT_FALSE(second.trashed());
+    EXPECT_EQ(second.vault(), loaded);
 }
 
 TEST_F(VaultFolder, SkipsEveryRowThatCannotBecomeAnItem) {
