@@ -25,7 +25,8 @@ std::string AttachmentLines::text(const std::vector<ItemAttachment>& attachments
     std::string text = "\nattachments\n";
     for (const ItemAttachment& attachment : attachments) {
         if (attachment.damaged) {
-            text += "damaged attachment " + oneLine(attachment.identifier) + "\n";
+            text += "damaged attachment " + oneLine(attachment.identifier) +
+                    (attachment.isLink ? " (a symbolic link, not followed)" : "") + "\n";
         } else {
             text +=
                 oneLine(attachment.fileName) + ": " + std::to_string(attachment.size) + " bytes\n";

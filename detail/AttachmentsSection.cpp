@@ -88,7 +88,11 @@ void AttachmentsSection::show(const std::shared_ptr<ListedItem>& item) {
             auto* row = new QTreeWidgetItem(m_list);
             if (attachment.damaged) {
                 row->setText(0, tr("Damaged attachment"));
-                row->setToolTip(0, tr("This attachment's file is damaged; it cannot be saved."));
+                row->setToolTip(
+                    0, attachment.isLink
+                           ? tr("This attachment's file is a symbolic link; Vorrel does not follow "
+                                "links inside a vault.")
+                           : tr("This attachment's file is damaged; it cannot be saved."));
                 row->setDisabled(true);
             } else {
                 row->setText(0, QString::fromStdString(attachment.fileName));

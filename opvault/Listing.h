@@ -21,6 +21,7 @@ enum class DamageKind {
     FolderParentInvalid, // a folder naming a parent that is missing or encloses it: kept at the top
     AttachmentDamaged,   // an attachment file that cannot be read or taken apart, or whose
                          // overview does not open
+    AttachmentIsLink,    // an attachment file that is a symbolic link, which is not followed
 };
 
 struct Damage {

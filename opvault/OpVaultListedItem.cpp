@@ -102,7 +102,7 @@ OpVaultListedItem::listAttachments() const {
     // As the user reads them: by the name they were attached under.
     std::ranges::stable_sort(listed, {}, &ItemAttachment::fileName);
     for (const Damage& damage : listing->damaged) {
-        listed.push_back({damage.where, {}, 0, true});
+        listed.push_back({damage.where, {}, 0, true, damage.kind == DamageKind::AttachmentIsLink});
     }
     return listed;
 }

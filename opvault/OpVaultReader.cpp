@@ -344,7 +344,9 @@ OpVaultReader::attachments(const Item& item) const {
                                    ? overview.openObject(file->overview)
                                    : std::nullopt;
         if (!decrypted) {
-            listing.damaged.push_back({uuid, DamageKind::AttachmentDamaged});
+            const bool link = !bytes && bytes.error() == ReadFailure::Link;
+            listing.damaged.push_back(
+                {uuid, link ? DamageKind::AttachmentIsLink : DamageKind::AttachmentDamaged});
             continue;
         }
         Attachment attachment;

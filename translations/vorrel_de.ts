@@ -100,6 +100,10 @@
         <source>attachment</source>
         <translation>Anhang</translation>
     </message>
+    <message>
+        <source>This attachment&apos;s file is a symbolic link; Vorrel does not follow links inside a vault.</source>
+        <translation>Die Datei dieses Anhangs ist ein symbolischer Link; Vorrel folgt keinen Links innerhalb eines Tresors.</translation>
+    </message>
 </context>
 <context>
     <name>AuthViewController</name>

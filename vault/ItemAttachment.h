@@ -15,4 +15,7 @@ struct ItemAttachment {
     std::uint64_t size = 0;
     // Its name or contents cannot be read: listed, never saved.
     bool damaged = false;
+    // Damaged because its file, or a folder on the way to it, is a symbolic link, which is not
+    // followed.
+    bool isLink = false;
 };

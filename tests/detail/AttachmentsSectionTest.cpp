@@ -110,6 +110,18 @@ protected:
     std::shared_ptr<AttachedItem> m_item;
 };
 
+TEST_F(Attachments, ADamagedRowSaysWhetherItsFileIsALink) {
+    const auto linked = std::make_shared<AttachedItem>(
+        Vault::initWithPath(vaultFolder().string(), VaultReader::Host::LocalFolder),
+        std::vector<ItemAttachment>{{"5", "", 0, true, true}, {"2", "", 0, true}},
+        std::map<std::string, std::string>{});
+    m_section.show(linked);
+    ASSERT_EQ(m_list->topLevelItemCount(), 2);
+    EXPECT_TRUE(m_list->topLevelItem(0)->toolTip(0).contains(u"symbolic link"));
+    EXPECT_FALSE(m_list->topLevelItem(1)->toolTip(0).contains(u"symbolic link"));
+    EXPECT_TRUE(m_list->topLevelItem(1)->toolTip(0).contains(u"damaged"));
+}
+
 TEST_F(Attachments, RowsNameEachFileAndSizeAndTheDamagedOneCannotBeSaved) {
     EXPECT_FALSE(m_box.isHidden());
     ASSERT_EQ(m_list->topLevelItemCount(), 4);

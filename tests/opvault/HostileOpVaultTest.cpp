@@ -97,6 +97,8 @@ std::string name(DamageKind kind) {
         return "FolderParentInvalid";
     case DamageKind::AttachmentDamaged:
         return "AttachmentDamaged";
+    case DamageKind::AttachmentIsLink:
+        return "AttachmentIsLink";
     }
     return "?";
 }
@@ -383,7 +385,7 @@ std::vector<HostileCase> hostileCases() {
                       "item B"}},
         {.name = "AttachmentIsALink",
          .damage = [](const OpVaultFolder& f) { linkOut(f, kAttachmentFile); },
-         .expected = {"item A in F", "damaged AttachmentDamaged N", "item B"}},
+         .expected = {"item A in F", "damaged AttachmentIsLink N", "item B"}},
         {.name = "ProfileFolderIsALink",
          .damage =
              [](const OpVaultFolder& f) {

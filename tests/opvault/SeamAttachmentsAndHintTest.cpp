@@ -6,6 +6,8 @@
 #include "tests/opvault/OpVaultFolder.h"
 #include "vault/ListedItem.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -95,6 +97,25 @@ TEST(OpVaultSeamAttachments, ListedByNameWithSizesAndTheDamagedOneByIdentifier) 
     EXPECT_EQ(item->readAttachment({kApple + "0", "apple.txt", 5, false}).error(),
               ItemReadError::Unreadable)
         << "an identifier the item does not list";
+}
+
+TEST(OpVaultSeamAttachments, AFileThatIsALinkIsListedAsALinkAndNeverRead) {
+    const OpVaultFolder folder(description(nullptr));
+    const std::string name = kItem + "_" + kApple + ".attachment";
+    const auto outside = folder.path().parent_path() / name;
+    std::filesystem::rename(folder.file(name), outside);
+    std::filesystem::create_symlink(outside, folder.file(name));
+    const auto vault = unlocked(folder);
+    const auto listed = itemNamed(*vault, kItem)->listAttachments();
+    ASSERT_TRUE(listed.has_value());
+    const auto link = std::ranges::find(*listed, kApple, &ItemAttachment::identifier);
+    ASSERT_NE(link, listed->end());
+    EXPECT_TRUE(link->damaged);
+    EXPECT_TRUE(link->isLink);
+    EXPECT_FALSE(itemNamed(*vault, kItem)->readAttachment(*link).has_value());
+    const auto broken = std::ranges::find(*listed, kBroken, &ItemAttachment::identifier);
+    ASSERT_NE(broken, listed->end());
+    EXPECT_FALSE(broken->isLink) << "damaged, not a link";
 }
 
 TEST(OpVaultSeamAttachments, ItemsAndFoldersWithoutAnyListNoneAndALockedVaultNothing) {
