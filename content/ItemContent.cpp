@@ -188,8 +188,34 @@ bool isTerritoryCode(std::string_view text) {
            std::isalpha(static_cast<unsigned char>(text[1]));
 }
 
-// A one-time password's seed is a secret wherever it stands.
+// Whether a field of this kind holds text as the vault stores it. The others fix what they hold
+// (a menu choice, a territory, a date, a month, an address), and their value is a word, a code or
+// a text formed from what is stored.
+bool holdsFreeText(Kind kind) {
+    switch (kind) {
+    case Kind::Text:
+    case Kind::Concealed:
+    case Kind::Email:
+    case Kind::Phone:
+    case Kind::URL:
+        return true;
+    case Kind::Menu:
+    case Kind::Country:
+    case Kind::Date:
+    case Kind::MonthYear:
+    case Kind::Address:
+        break;
+    }
+    return false;
+}
+
+// A one-time password's seed is a secret wherever it stands, but only free text holds one,
+// whatever a field is called: a menu's word or a territory's code ("Visa", "DE") may well read as
+// Base32.
 void markOneTimePassword(ItemField& field) {
+    if (!holdsFreeText(field.kind)) {
+        return;
+    }
     if (isOneTimePasswordField(field.name, field.label, field.value)) {
         field.oneTimePassword = true;
         field.kind = Kind::Concealed;
@@ -263,7 +289,8 @@ std::optional<ItemField> sectionField(const nlohmann::json& element,
         field.code = field.value;
     }
     // A card's number is as secret as its verification number, though the vault does not say so.
-    if (field.name == "ccnum") {
+    // (A field of that name that holds a date or a choice is no number.)
+    if (field.name == "ccnum" && holdsFreeText(field.kind)) {
         field.kind = Kind::Concealed;
     }
     markOneTimePassword(field);

@@ -223,4 +223,30 @@ TEST(OneTimePasswordTest, ContentMarksSeedFieldsConcealed) {
     EXPECT_TRUE(flat.sections[0].fields[0].oneTimePassword);
 }
 
+// A field whose kind fixes what it holds (a menu choice, a territory, a date) is never taken for a
+// seed or a card's number, whatever it is called: "Visa" and "DE" are Base32 too.
+TEST(OneTimePasswordTest, AChoiceOrATerritoryNamedLikeASeedOrACardNumberIsNone) {
+    const auto payload = nlohmann::json::parse(R"({
+        "sections": [{"title": "", "fields": [
+            {"k": "cctype", "n": "otp", "v": "visa"},
+            {"k": "string", "n": "country", "t": "otp", "v": "de"},
+            {"k": "menu", "n": "totp", "v": "female"},
+            {"k": "cctype", "n": "ccnum", "v": "visa"},
+            {"k": "date", "n": "ccnum", "v": 4}
+        ]}]
+    })");
+    const ItemContent content = readItemContent(payload);
+    ASSERT_EQ(content.sections.size(), 1u);
+    const auto& fields = content.sections[0].fields;
+    ASSERT_EQ(fields.size(), 5u);
+    const ItemField::Kind kinds[] = {ItemField::Kind::Menu, ItemField::Kind::Country,
+                                     ItemField::Kind::Menu, ItemField::Kind::Menu,
+                                     ItemField::Kind::Date};
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        EXPECT_FALSE(fields[index].oneTimePassword) << fields[index].label;
+        EXPECT_EQ(fields[index].kind, kinds[index]) << fields[index].label;
+    }
+    EXPECT_EQ(fields[0].code, "visa");
+}
+
 } // namespace
