@@ -183,6 +183,20 @@ int TerminalSession::wait() {
                 }
             }
         }
+        // What the program wrote just before it ended may still wait in the terminal: read it
+        // all (once the other side is closed and empty, a read fails).
+        for (;;) {
+            pollfd poller{m_terminal, POLLIN, 0};
+            if (::poll(&poller, 1, 0) <= 0) {
+                break;
+            }
+            char buffer[512];
+            const ssize_t count = ::read(m_terminal, buffer, sizeof buffer);
+            if (count <= 0) {
+                break;
+            }
+            m_output.append(buffer, static_cast<std::size_t>(count));
+        }
         m_status = statusCode(status);
     }
     return *m_status;
