@@ -22,17 +22,6 @@ namespace {
 // few in a debug or sanitizer build, well within the 100 ms in which a cancelled unlock must stop.
 constexpr std::uint32_t kSliceIterations = 2048;
 
-// Reports progress and answers whether to go on.
-bool goOn(KeyDerivationControl* control, std::uint64_t done, std::uint64_t total) {
-    if (control == nullptr) {
-        return true;
-    }
-    if (control->progress) {
-        control->progress(done, total);
-    }
-    return !control->cancelled.load(std::memory_order_relaxed);
-}
-
 #ifndef OPENSSL_NO_DEPRECATED_3_0
 
 constexpr std::size_t kBlockSize = SHA512_CBLOCK;
@@ -149,7 +138,7 @@ bool derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t
                     s.sum[w] ^= s.transform.h[w];
                 }
             }
-            going = goOn(control, done + j, total);
+            going = reportAndGoOn(control, done + j, total);
         }
         for (std::size_t w = 0; w < kWords; ++w) {
             storeBigEndian(s.sum[w], s.derived.data() + 8 * w);
@@ -160,7 +149,7 @@ bool derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t
     }
 
     OPENSSL_cleanse(&s, sizeof s);
-    return going && goOn(control, total, total);
+    return going && reportAndGoOn(control, total, total);
 }
 
 #else
@@ -170,7 +159,7 @@ bool derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t
 // only asked before and after.
 bool derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
             std::uint32_t iterations, std::span<std::uint8_t> out, KeyDerivationControl* control) {
-    if (!goOn(control, 0, iterations)) {
+    if (!reportAndGoOn(control, 0, iterations)) {
         return false;
     }
     constexpr std::size_t limit = INT_MAX;
@@ -182,7 +171,7 @@ bool derive(std::span<const std::uint8_t> password, std::span<const std::uint8_t
                                    EVP_sha512(), static_cast<int>(out.size()), out.data()) != 1) {
         return false;
     }
-    return goOn(control, iterations, iterations);
+    return reportAndGoOn(control, iterations, iterations);
 }
 
 #endif

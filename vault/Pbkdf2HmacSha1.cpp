@@ -30,17 +30,6 @@ namespace {
 // unlock must stop, and too rare to cost anything measurable.
 constexpr std::uint32_t kSliceIterations = 4096;
 
-// Reports progress and answers whether to go on.
-bool goOn(KeyDerivationControl* control, std::uint64_t done, std::uint64_t total) {
-    if (control == nullptr) {
-        return true;
-    }
-    if (control->progress) {
-        control->progress(done, total);
-    }
-    return !control->cancelled.load(std::memory_order_relaxed);
-}
-
 #ifndef OPENSSL_NO_DEPRECATED_3_0
 
 constexpr std::size_t blockSize = SHA_CBLOCK;
@@ -313,7 +302,7 @@ bool derive(Pbkdf2Engine engine, std::span<const std::uint8_t> password,
                 iteratePortable(s, twoLanes, count);
             }
             j += count;
-            going = goOn(control, done + j, total);
+            going = reportAndGoOn(control, done + j, total);
         }
         if (twoLanes) {
             finishLane(s, second, rest.subspan(digestSize));
@@ -323,7 +312,7 @@ bool derive(Pbkdf2Engine engine, std::span<const std::uint8_t> password,
     }
 
     OPENSSL_cleanse(&s, sizeof s);
-    return going && goOn(control, total, total);
+    return going && reportAndGoOn(control, total, total);
 }
 
 #else
@@ -334,7 +323,7 @@ bool derive(Pbkdf2Engine engine, std::span<const std::uint8_t> password,
 bool derive(Pbkdf2Engine /*engine*/, std::span<const std::uint8_t> password,
             std::span<const std::uint8_t> salt, std::uint32_t iterations,
             std::span<std::uint8_t> out, KeyDerivationControl* control) {
-    if (!goOn(control, 0, iterations)) {
+    if (!reportAndGoOn(control, 0, iterations)) {
         return false;
     }
     constexpr std::size_t limit = INT_MAX;
@@ -346,7 +335,7 @@ bool derive(Pbkdf2Engine /*engine*/, std::span<const std::uint8_t> password,
                                    EVP_sha1(), static_cast<int>(out.size()), out.data()) != 1) {
         std::ranges::fill(out, std::uint8_t{0});
     }
-    return goOn(control, iterations, iterations);
+    return reportAndGoOn(control, iterations, iterations);
 }
 
 #endif
@@ -382,7 +371,7 @@ bool pbkdf2HmacSha1(Pbkdf2Engine engine, std::span<const std::uint8_t> password,
     }
     if (iterations == 0) {
         std::ranges::fill(out, std::uint8_t{0});
-        return goOn(control, 0, 0);
+        return reportAndGoOn(control, 0, 0);
     }
     if (!derive(engine, password, salt, iterations, out, control)) {
         OPENSSL_cleanse(out.data(), out.size());

@@ -118,18 +118,25 @@ bool TerminalSession::waitForOutput(const std::string& wanted) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
-        pollfd poller{m_terminal, POLLIN, 0};
-        if (::poll(&poller, 1, 100) <= 0) {
-            continue;
-        }
-        char buffer[512];
-        const ssize_t count = ::read(m_terminal, buffer, sizeof buffer);
-        if (count <= 0) {
+        if (readOutput(100ms) == Read::Closed) {
             return false;
         }
-        m_output.append(buffer, static_cast<std::size_t>(count));
     }
     return true;
+}
+
+TerminalSession::Read TerminalSession::readOutput(std::chrono::milliseconds timeout) {
+    pollfd poller{m_terminal, POLLIN, 0};
+    if (::poll(&poller, 1, static_cast<int>(timeout.count())) <= 0) {
+        return Read::Nothing;
+    }
+    char buffer[512];
+    const ssize_t count = ::read(m_terminal, buffer, sizeof buffer);
+    if (count <= 0) {
+        return Read::Closed;
+    }
+    m_output.append(buffer, static_cast<std::size_t>(count));
+    return Read::Output;
 }
 
 bool TerminalSession::echoes() const {
@@ -174,28 +181,10 @@ int TerminalSession::wait() {
                 ::kill(m_program, SIGKILL);
                 ::kill(m_program, SIGCONT);
             }
-            pollfd poller{m_terminal, POLLIN, 0};
-            if (::poll(&poller, 1, 100) > 0) {
-                char buffer[512];
-                const ssize_t count = ::read(m_terminal, buffer, sizeof buffer);
-                if (count > 0) {
-                    m_output.append(buffer, static_cast<std::size_t>(count));
-                }
-            }
+            readOutput(100ms);
         }
-        // What the program wrote just before it ended may still wait in the terminal: read it
-        // all (once the other side is closed and empty, a read fails).
-        for (;;) {
-            pollfd poller{m_terminal, POLLIN, 0};
-            if (::poll(&poller, 1, 0) <= 0) {
-                break;
-            }
-            char buffer[512];
-            const ssize_t count = ::read(m_terminal, buffer, sizeof buffer);
-            if (count <= 0) {
-                break;
-            }
-            m_output.append(buffer, static_cast<std::size_t>(count));
+        // What the program wrote just before it ended may still wait in the terminal.
+        while (readOutput(0ms) == Read::Output) {
         }
         m_status = statusCode(status);
     }

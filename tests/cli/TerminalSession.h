@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ public:
     int wait();
 
 private:
+    enum class Read { Output, Nothing, Closed };
+    // Waits up to `timeout` for the program's output and appends what arrives; Closed once the
+    // other side is closed and nothing is left to read.
+    Read readOutput(std::chrono::milliseconds timeout);
+
     int m_terminal = -1;
     pid_t m_leader = -1;
     pid_t m_program = -1;

@@ -17,14 +17,6 @@
 namespace reliability {
 namespace {
 
-template <std::size_t N> consteval std::array<std::uint8_t, N - 1> masked(const char (&text)[N]) {
-    std::array<std::uint8_t, N - 1> bytes{};
-    for (std::size_t i = 0; i + 1 < N; ++i) {
-        bytes[i] =
-            static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^ MaskedSecret::mask);
-    }
-    return bytes;
-}
 constexpr auto marker = masked("freed-block-marker:Vq72-Lx90-Tz35");
 
 // Keeps the compiler from dropping an allocation whose contents nothing reads.

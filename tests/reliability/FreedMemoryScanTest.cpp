@@ -43,14 +43,6 @@ namespace reliability {
 namespace {
 
 // The field values, masked at compile time: this test never holds them in clear.
-template <std::size_t N> consteval std::array<std::uint8_t, N - 1> masked(const char (&text)[N]) {
-    std::array<std::uint8_t, N - 1> bytes{};
-    for (std::size_t i = 0; i + 1 < N; ++i) {
-        bytes[i] =
-            static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^ MaskedSecret::mask);
-    }
-    return bytes;
-}
 constexpr auto cardNumber = masked("4716 0593 2285 7461");
 constexpr auto cardholder = masked("Quinlan Okonkwo-Blythe");
 constexpr auto cvv = masked("cvv-Zq81-73xV");

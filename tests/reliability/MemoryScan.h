@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,6 +29,17 @@ private:
     std::string m_name;
     std::vector<std::uint8_t> m_masked;
 };
+
+// A string literal masked at compile time, so that a test never holds the secret in clear: only
+// what it writes byte by byte for the program under test unmasks it.
+template <std::size_t N> consteval std::array<std::uint8_t, N - 1> masked(const char (&text)[N]) {
+    std::array<std::uint8_t, N - 1> bytes{};
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        bytes[i] =
+            static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^ MaskedSecret::mask);
+    }
+    return bytes;
+}
 
 // Where a scan found a secret: its name, the address, and the mapping it lies in.
 struct MemoryFinding {

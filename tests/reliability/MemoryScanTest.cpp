@@ -33,14 +33,6 @@ namespace {
 
 // The master password, masked at compile time: this test never holds it in clear. Only the
 // vault writer (another process) and the viewer's own code see it.
-template <std::size_t N> consteval std::array<std::uint8_t, N - 1> masked(const char (&text)[N]) {
-    std::array<std::uint8_t, N - 1> bytes{};
-    for (std::size_t i = 0; i + 1 < N; ++i) {
-        bytes[i] =
-            static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i]) ^ MaskedSecret::mask);
-    }
-    return bytes;
-}
 constexpr auto maskedPassword = masked("Scan-for-me:7Qx!Vorrel-master");
 
 MaskedSecret passwordSecret() {
