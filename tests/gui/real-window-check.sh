@@ -10,7 +10,9 @@
 # unlocks again, then finds a credit card and copies its number with its Copy button, then closes
 # the window and confirms that the process ended. A second start names a copy of the vault in
 # another folder on the command line: the window opens on it at once, names it, remembers it as a
-# local folder and unlocks it; then F10 and Alt+F open the File menu and its Q quits.
+# local folder and unlocks it; then F10 and Alt+F open the File menu and its Q quits. A third
+# opens a vault holding a note of many pages: Ctrl+L locks while it fills in, the unlock selects
+# it again, and its text is reached with Tab and copied whole, with the hint.
 #
 #   real-window-check.sh VORREL MAKE_VAULT DESCRIPTION.json PASSWORD
 #
@@ -378,6 +380,63 @@ step_command_line() {
     step_quit_through_menu
 }
 
+# A note of many pages, in a vault of its own named on the command line beside a login: Ctrl+L,
+# pressed as soon as the note is decrypted, locks while the note is still filling in (the window
+# answers: the lock clears the login's username copied before); the unlock selects the note
+# again; Tab reaches its text, and Ctrl+A, Ctrl+C copy all of it exactly, with the hint. Ctrl+Q
+# quits.
+step_long_note() {
+    local folder=$home/Vaults/Notes.agilekeychain note=$work/long-note.txt
+    python3 - "$work/notes.json" "$note" "$password" <<'PYTHON' || fail "cannot describe the note vault"
+import json, sys
+text = "".join(f"line {n} of a note of many pages\n" for n in range(250000))
+open(sys.argv[2], "w").write(text)
+json.dump({"password": sys.argv[3], "iterations": 1000, "seed": 11, "items": [
+    {"title": "Mail", "payload": {"fields": [
+        {"name": "username", "value": "long.note.reader", "designation": "username"}]}},
+    {"type": "securenotes.SecureNote", "title": "Long note", "payload": {"notesPlain": text}},
+]}, open(sys.argv[1], "w"))
+PYTHON
+    "$make_vault" "$work/notes.json" "$folder" >/dev/null || fail "make-vault could not write $folder"
+    : >"$viewer_stdout"
+    start_viewer "$vorrel" "$folder" LC_ALL=C.UTF-8 LANGUAGE= \
+        LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-suppressions.txt"
+    step_unlock Notes
+    # Ctrl+F, a title and Down select that item alone.
+    xdotool key --clearmodifiers ctrl+f
+    xdotool type --clearmodifiers --delay 30 -- "Mail"
+    xdotool key --clearmodifiers Down
+    expect_output 'encrypted length: ' 3
+    xdotool key --clearmodifiers ctrl+b
+    wait_until "Ctrl+B to copy the username" \
+        test "$(xclip -o -selection clipboard 2>/dev/null)" == long.note.reader
+    xdotool key --clearmodifiers ctrl+f ctrl+a
+    xdotool type --clearmodifiers --delay 30 -- "Long note"
+    xdotool key --clearmodifiers Down
+    expect_output 'encrypted length: ' 4
+    local started=$SECONDS
+    xdotool key --clearmodifiers ctrl+l
+    wait_until "the lock to clear the copy" clipboard_empty
+    log "Ctrl+L locked within $((SECONDS - started)) s of the note's decryption"
+    xdotool type --clearmodifiers --delay 5 -- "$password"
+    xdotool key --clearmodifiers Return
+    expect_output 'segue with identifier Optional("vaultEmbed") triggered' 2
+    # Two decryptions unlock, one shows the note selected again.
+    expect_output 'encrypted length: ' 7
+    local tabs=0
+    printf 'not the note' | xclip -i -selection clipboard
+    until cmp -s <(xclip -o -selection clipboard 2>/dev/null) "$note"; do
+        ((++tabs <= 12)) || fail "no Tab within 12 reached the note's text to copy it"
+        xdotool key --clearmodifiers Tab ctrl+a ctrl+c
+        sleep 0.5
+    done
+    clipboard_has_hint || fail "the note's copy lacks the password-manager hint"
+    screenshot 8-long-note
+    log "Tab reached the long note ($tabs), Ctrl+A and Ctrl+C copied it exactly, with the hint"
+    xdotool key --clearmodifiers ctrl+q
+    wait_for_viewer_exit "Ctrl+Q"
+}
+
 # The menus from the keyboard: F10 opens the File menu and Escape closes it; Alt+F opens it again
 # and Q, Quit's underlined letter, quits. The viewer ends with status 0.
 step_quit_through_menu() {
@@ -421,6 +480,7 @@ main() {
     step_copy_card_number
     step_close
     step_command_line
+    step_long_note
     log "passed"
 }
 
