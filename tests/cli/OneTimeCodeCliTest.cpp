@@ -4,15 +4,11 @@
 #include "content/OathCodes.h"
 #include "tests/cli/CliRun.h"
 #include "tests/cli/CliVault.h"
+#include "tests/cli/ShellRun.h"
 
-#include <array>
-#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <memory>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -52,28 +48,6 @@ json description() {
           {{"identifier", "B0000000000000000000000000000004"},
            {"title", "Plain"},
            {"payload", {{"fields", json::array()}, {"notesPlain", "nothing"}}}}}}};
-}
-
-struct Output {
-    int exitCode = -1;
-    std::string text;
-};
-
-Output shell(const std::filesystem::path& folder, const std::string& command,
-             const std::string& input) {
-    const auto inputFile = folder / "kpxc-input";
-    std::ofstream(inputFile) << input;
-    const std::string line =
-        "QT_QPA_PLATFORM=offscreen " + command + " < '" + inputFile.string() + "' 2>/dev/null";
-    Output output;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(::popen(line.c_str(), "r"), ::pclose);
-    std::array<char, 4096> buffer{};
-    while (const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) {
-        output.text.append(buffer.data(), count);
-    }
-    const int status = ::pclose(pipe.release());
-    output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
 }
 
 class OneTimeCodeCli : public testing::Test {
@@ -144,10 +118,10 @@ TEST_F(OneTimeCodeCli, KeePassXcShowsTheSameCodeFromTheOtpAttribute) {
     const auto exported = cli({"export", "--format", "keepass-xml", "--output", xml.string()});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
     const auto database = fixture.home() / "imported.kdbx";
-    const auto imported =
-        shell(fixture.home(),
-              "keepassxc-cli import -p -t 100 '" + xml.string() + "' '" + database.string() + "'",
-              "db-pass\ndb-pass\n");
+    const auto imported = clitest::shell(fixture.home(),
+                                         "keepassxc-cli import -p -t 100 '" + xml.string() + "' '" +
+                                             database.string() + "'",
+                                         "db-pass\ndb-pass\n");
     ASSERT_EQ(imported.exitCode, 0) << imported.text;
     for (const char* title : {"Example", "Bare"}) {
         SCOPED_TRACE(title);
@@ -156,9 +130,10 @@ TEST_F(OneTimeCodeCli, KeePassXcShowsTheSameCodeFromTheOtpAttribute) {
         std::string theirs;
         std::string ours;
         for (int attempt = 0; attempt < 3 && !same; ++attempt) {
-            theirs = shell(fixture.home(),
-                           "keepassxc-cli show -q -t '" + database.string() + "' '" + title + "'",
-                           "db-pass\n")
+            theirs = clitest::shell(fixture.home(),
+                                    "keepassxc-cli show -q -t '" + database.string() + "' '" +
+                                        title + "'",
+                                    "db-pass\n")
                          .text;
             ours = cli({"show", title, "--totp"}).out;
             same = !ours.empty() && theirs.ends_with(ours);
